@@ -1,0 +1,9 @@
+#pragma once
+// The state of the selection levels' searches: the search history.
+namespace tav {
+
+struct SearchState
+{
+};
+
+} // namespace tav

@@ -1,0 +1,51 @@
+#pragma once
+// The state of one running program, shared by every operation: the open card file,
+// the data-entry view's model, the options of the Saisie menu, the brevet history
+// buffer, the search history, the open class, the banks, the command states, and the
+// platform and screen the operations talk to.
+#include "banks/bank_state.h"
+#include "cards/card_list.h"
+#include "cards/entry_view_model.h"
+#include "common/progress.h"
+#include "platform/platform.h"
+#include "search/search_state.h"
+#include "session/command_states.h"
+#include "session/screen.h"
+#include "students/brevet_history_record.h"
+#include "students/student_records.h"
+
+#include <string>
+
+namespace tav {
+
+inline constexpr const char *kNewFileName = "Nouveau.tvg";
+
+struct Workspace
+{
+    Workspace(Platform &p, Screen &s) : platform(p), screen(s), progress(p) { }
+    Workspace(const Workspace &) = delete;
+    Workspace &operator=(const Workspace &) = delete;
+
+    Platform &platform;
+    Screen &screen;
+    Progress progress;
+    CommandStates commands;
+
+    CardList cards;
+    std::string currentPath = kNewFileName; // the open card file (local encoding)
+    EntryViewModel entry;
+
+    bool autoNumbering = true;    // menu 309
+    bool levelFieldShown = true;  // menu 310
+    bool valueListsDirty = false; // a definitive deletion moved value-list entries
+
+    BrevetHistoryRecord historyBuffer;
+    SearchState search;
+    StudentState students;
+    BankState banks;
+
+    // Size of the file examined last by checkFileStructure.
+    std::uint32_t lastFileSize = 0;
+};
+
+} // namespace tav
