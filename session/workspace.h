@@ -10,6 +10,9 @@
 #include "platform/platform.h"
 #include "search/search_state.h"
 #include "session/command_states.h"
+#include "session/dialogs.h"
+#include "search/search_dialogs.h"
+#include "students/student_dialogs.h"
 #include "session/screen.h"
 #include "students/brevet_history_record.h"
 #include "students/student_records.h"
@@ -22,12 +25,15 @@ inline constexpr const char *kNewFileName = "Nouveau.tvg";
 
 struct Workspace
 {
-    Workspace(Platform &p, Screen &s) : platform(p), screen(s), progress(p) { }
+    Workspace(Platform &p, Screen &s, Dialogs &d) : platform(p), screen(s), dialogs(d), progress(p) { }
     Workspace(const Workspace &) = delete;
     Workspace &operator=(const Workspace &) = delete;
 
     Platform &platform;
     Screen &screen;
+    Dialogs &dialogs;
+    SearchDialogs *searchDialogs = nullptr;
+    StudentDialogs *studentDialogs = nullptr;
     Progress progress;
     CommandStates commands;
 
@@ -46,6 +52,9 @@ struct Workspace
 
     // Size of the file examined last by checkFileStructure.
     std::uint32_t lastFileSize = 0;
+    // The screen's logical dots per inch, read once when the main window is set up.
+    int screenDpiX = 96;
+    int screenDpiY = 96;
 };
 
 } // namespace tav

@@ -1,0 +1,28 @@
+#pragma once
+// Companion, bank, picture, class and student files are looked up by a name the program
+// derived or read. The file of that exact name is taken when it exists; otherwise a file of
+// the same folder whose name differs only by ASCII letter case. New files keep the exact name.
+#include <string>
+
+namespace tav {
+
+// The path of an existing file `name` in `folder` (exact name first, then ignoring ASCII
+// case); when none exists, folder/name with the exact name. An empty folder means the
+// current folder.
+std::string resolveExisting(const std::string &folder, const std::string &name);
+// The same for a full path: its folder and its file name.
+std::string resolveExisting(const std::string &path);
+
+// Folder part of a path ("" when it has none) and file-name part.
+std::string folderOf(const std::string &path);
+std::string fileNameOf(const std::string &path);
+// File name without folder and without its last extension.
+std::string baseNameOf(const std::string &path);
+// folder + "/" + name (just name when the folder is empty).
+std::string joinPath(const std::string &folder, const std::string &name);
+
+// A name read from a file may only designate a file of its folder: no separator, no "..",
+// not empty.
+bool isPlainFileName(const std::string &name);
+
+} // namespace tav

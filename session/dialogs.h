@@ -1,0 +1,36 @@
+#pragma once
+// The modal dialogs that operations of the card file, the views, navigation and card
+// editing run. The Qt side shows the real dialogs; tests script them.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // "dialog_35" (Atteindre la fiche): its OK, with a non-empty text, calls `find` with the
+    // typed text (Windows-1252); the dialog closes with OK when it answers true and stays open
+    // otherwise (the logic shows its own message). Answers true when it closed with OK.
+    virtual bool runGoto(const std::function<bool(const std::string &text)> &find) = 0;
+
+    // "dialog_3" (Classement des fiches): `labels` are the nine sortable fields' label texts
+    // (UTF-8) in the dialog's order, `selected` the indexes 0..8 of the current keys in key order.
+    // Answers the new keys as indexes into `labels`, or nullopt when cancelled.
+    virtual std::optional<std::vector<int>> runSortKeys(const std::vector<std::string> &labels,
+                                                        const std::vector<int> &selected)
+        = 0;
+
+    // "dialog_7" (Suppression d'une fiche): its OK calls `confirm` with true for the
+    // "indisponible" mention and false for the definitive deletion; the logic asks for
+    // confirmation, applies the choice and answers true, or answers false and the dialog stays
+    // open. Answers true when the dialog closed with OK.
+    virtual bool runDeleteCard(const std::function<bool(bool mention)> &confirm) = 0;
+};
+
+} // namespace tav

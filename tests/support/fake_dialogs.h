@@ -1,0 +1,60 @@
+#pragma once
+// Scripted dialogs for tests.
+#include "session/dialogs.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav::test {
+
+class FakeDialogs : public Dialogs
+{
+public:
+    // Texts typed into "dialog_35", one after the other, until `find` answers true; an
+    // empty queue then cancels.
+    std::deque<std::string> gotoTexts;
+    // Next answer of "dialog_3" (nullopt: Annuler).
+    std::deque<std::optional<std::vector<int>>> sortKeyAnswers;
+    // Choices pressed with OK in "dialog_7", one after the other while `confirm` answers
+    // false (true mention, false definitive); an empty queue then cancels.
+    std::deque<bool> deleteChoices;
+
+    std::vector<std::string> runs; // "goto", "sort", "delete"
+
+    bool runGoto(const std::function<bool(const std::string &)> &find) override
+    {
+        runs.push_back("goto");
+        while (!gotoTexts.empty()) {
+            std::string t = gotoTexts.front();
+            gotoTexts.pop_front();
+            if (!t.empty() && find(t))
+                return true;
+        }
+        return false;
+    }
+    std::optional<std::vector<int>> runSortKeys(const std::vector<std::string> &,
+                                                const std::vector<int> &) override
+    {
+        runs.push_back("sort");
+        if (sortKeyAnswers.empty())
+            return std::nullopt;
+        auto a = sortKeyAnswers.front();
+        sortKeyAnswers.pop_front();
+        return a;
+    }
+    bool runDeleteCard(const std::function<bool(bool)> &confirm) override
+    {
+        runs.push_back("delete");
+        while (!deleteChoices.empty()) {
+            bool mention = deleteChoices.front();
+            deleteChoices.pop_front();
+            if (confirm(mention))
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace tav::test
