@@ -131,7 +131,7 @@ void unlinkSorted(CardList &list, CardRecord *card)
 
 void renumberRanks(CardList &list)
 {
-    std::array<std::uint16_t, kLevelCount> counter{};
+    std::array<std::uint16_t, kLevelCount> counter {};
     const int deepest = std::clamp(list.currentLevel, 0, kLevelCount - 1);
     for (CardRecord *c = list.sortedHead; c; c = c->sortedNext) {
         // Level 0 holds every card; a card outside level L is outside every deeper level,
@@ -170,7 +170,7 @@ void rebuildSortedOrder(Workspace &ws)
     for (CardRecord *c = list.firstCard; c; c = c->next) {
         if (c != list.firstCard && ws.progress.shown())
             ws.progress.stepProgress();
-        Entry e{c, {}};
+        Entry e { c, {} };
         e.keys.reserve(static_cast<std::size_t>(keys));
         for (int k = 1; k <= keys; ++k)
             e.keys.push_back(keyText(list, *c, k));
@@ -240,7 +240,8 @@ void chooseSortKeys(Workspace &ws)
     for (int index : *chosen) {
         if (index < 0 || index >= static_cast<int>(kSortableFields.size()) || count >= header.sortKeys.size())
             continue;
-        header.sortKeys[count++] = static_cast<std::uint8_t>(kSortableFields[static_cast<std::size_t>(index)]);
+        header.sortKeys[count++]
+            = static_cast<std::uint8_t>(kSortableFields[static_cast<std::size_t>(index)]);
     }
     header.sortKeyCount = count;
 

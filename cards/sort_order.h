@@ -8,9 +8,8 @@
 namespace tav {
 
 // The nine sortable fields, in the order the sort dialog offers them (labels 1..9).
-inline constexpr std::array<int, 9> kSortableFields = {FieldNumber, FieldClassCode, FieldTitle, FieldIndex1,
-                                                       FieldIndex2, FieldIndex3,    FieldIndex4, FieldYear,
-                                                       FieldCreator};
+inline constexpr std::array<int, 9> kSortableFields = { FieldNumber, FieldClassCode, FieldTitle, FieldIndex1,
+    FieldIndex2, FieldIndex3, FieldIndex4, FieldYear, FieldCreator };
 
 // Number of sort keys of a header, at most 9.
 int sortKeyCount(const HeaderRecord &header);

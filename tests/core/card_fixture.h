@@ -19,7 +19,7 @@ struct CardFixture
     FakePlatform platform;
     FakeScreen screen;
     FakeDialogs dialogs;
-    Workspace ws{platform, screen, dialogs};
+    Workspace ws { platform, screen, dialogs };
 
     CardFixture() { ws.cards.header = std::make_unique<HeaderRecord>(); }
 

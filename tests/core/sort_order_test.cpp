@@ -21,22 +21,28 @@ TEST(CompareKeys, ComparesUpperCasedBytes)
         int sign;
     };
     const Case cases[] = {
-        {"lecture", "LECTURE", 0},
-        {"abc", "abd", -1},
-        {"\xC9" "cole", "Zoo", 1},   // É after Z
-        {"\xE9" "cole", "\xC9" "COLE", 0}, // é upper-cases to É
-        {" 9", "1", -1},             // a blank before a digit
-        {"9", "A", -1},              // digits before capitals
-        {"ab", "abc", -1},           // a prefix is smaller
-        {"abc", "ab", 1},
-        {"    10", "     2", 1},     // right-aligned numbers sort numerically
-        {"", "", 0},
+        { "lecture", "LECTURE", 0 },
+        { "abc", "abd", -1 },
+        { "\xC9"
+          "cole",
+            "Zoo", 1 }, // É after Z
+        { "\xE9"
+          "cole",
+            "\xC9"
+            "COLE",
+            0 }, // é upper-cases to É
+        { " 9", "1", -1 }, // a blank before a digit
+        { "9", "A", -1 }, // digits before capitals
+        { "ab", "abc", -1 }, // a prefix is smaller
+        { "abc", "ab", 1 },
+        { "    10", "     2", 1 }, // right-aligned numbers sort numerically
+        { "", "", 0 },
     };
     for (const Case &c : cases) {
         CardFixture f;
-        f.setKeys({FieldTitle});
-        CardRecord &a = f.add({{FieldTitle, c.a}});
-        CardRecord &b = f.add({{FieldTitle, c.b}});
+        f.setKeys({ FieldTitle });
+        CardRecord &a = f.add({ { FieldTitle, c.a } });
+        CardRecord &b = f.add({ { FieldTitle, c.b } });
         int r = compareKeys(f.ws.cards, a, b, 1);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
         EXPECT_STREQ(fieldText(a, FieldTitle), c.a) << "the stored text is not changed";
@@ -46,10 +52,10 @@ TEST(CompareKeys, ComparesUpperCasedBytes)
 TEST(CompareKeys, AnswersTheDifferenceOfTheFirstDifferingBytes)
 {
     CardFixture f;
-    f.setKeys({FieldTitle});
-    CardRecord &a = f.add({{FieldTitle, "AB"}});
-    CardRecord &b = f.add({{FieldTitle, "AD"}});
-    CardRecord &c = f.add({{FieldTitle, "ABC"}});
+    f.setKeys({ FieldTitle });
+    CardRecord &a = f.add({ { FieldTitle, "AB" } });
+    CardRecord &b = f.add({ { FieldTitle, "AD" } });
+    CardRecord &c = f.add({ { FieldTitle, "ABC" } });
     EXPECT_EQ(compareKeys(f.ws.cards, a, b, 1), 'B' - 'D');
     EXPECT_EQ(compareKeys(f.ws.cards, a, c, 1), -'C');
 }
@@ -57,9 +63,9 @@ TEST(CompareKeys, AnswersTheDifferenceOfTheFirstDifferingBytes)
 TEST(CompareKeys, UsesTheFieldOfEachKey)
 {
     CardFixture f;
-    f.setKeys({FieldTitle, FieldYear});
-    CardRecord &a = f.add({{FieldTitle, "same"}, {FieldYear, "2020"}});
-    CardRecord &b = f.add({{FieldTitle, "SAME"}, {FieldYear, "2019"}});
+    f.setKeys({ FieldTitle, FieldYear });
+    CardRecord &a = f.add({ { FieldTitle, "same" }, { FieldYear, "2020" } });
+    CardRecord &b = f.add({ { FieldTitle, "SAME" }, { FieldYear, "2019" } });
     EXPECT_EQ(compareKeys(f.ws.cards, a, b, 1), 0);
     EXPECT_GT(compareKeys(f.ws.cards, a, b, 2), 0);
 }
@@ -67,26 +73,27 @@ TEST(CompareKeys, UsesTheFieldOfEachKey)
 TEST(SortOrder, OneKeyPutsEqualCardsInReverseFileOrder)
 {
     CardFixture f;
-    f.add({{FieldTitle, "lecture"}, {FieldNumber, "a"}});
-    f.add({{FieldTitle, "Lecture"}, {FieldNumber, "b"}});
-    f.add({{FieldTitle, "ABC"}, {FieldNumber, "c"}});
-    f.setKeys({FieldTitle});
+    f.add({ { FieldTitle, "lecture" }, { FieldNumber, "a" } });
+    f.add({ { FieldTitle, "Lecture" }, { FieldNumber, "b" } });
+    f.add({ { FieldTitle, "ABC" }, { FieldNumber, "c" } });
+    f.setKeys({ FieldTitle });
     rebuildSortedOrder(f.ws);
-    EXPECT_EQ(f.sortedTexts(FieldTitle), (std::vector<std::string>{"ABC", "Lecture", "lecture"}));
+    EXPECT_EQ(f.sortedTexts(FieldTitle), (std::vector<std::string> { "ABC", "Lecture", "lecture" }));
     EXPECT_TRUE(test::sortedOrderConsistent(f.ws.cards));
 }
 
 TEST(SortOrder, SeveralKeysKeepEqualCardsInFileOrder)
 {
     CardFixture f;
-    f.add({{FieldTitle, "Calcul"}, {FieldNumber, "    10"}, {FieldIndex2, "first"}});
-    f.add({{FieldTitle, "Calcul"}, {FieldNumber, "     2"}});
-    f.add({{FieldTitle, "Calcul"}, {FieldNumber, "    10"}, {FieldIndex2, "second"}});
-    f.add({{FieldTitle, "Atelier"}, {FieldNumber, "    99"}});
-    f.setKeys({FieldTitle, FieldNumber});
+    f.add({ { FieldTitle, "Calcul" }, { FieldNumber, "    10" }, { FieldIndex2, "first" } });
+    f.add({ { FieldTitle, "Calcul" }, { FieldNumber, "     2" } });
+    f.add({ { FieldTitle, "Calcul" }, { FieldNumber, "    10" }, { FieldIndex2, "second" } });
+    f.add({ { FieldTitle, "Atelier" }, { FieldNumber, "    99" } });
+    f.setKeys({ FieldTitle, FieldNumber });
     rebuildSortedOrder(f.ws);
-    EXPECT_EQ(f.sortedTexts(FieldNumber), (std::vector<std::string>{"    99", "     2", "    10", "    10"}));
-    EXPECT_EQ(f.sortedTexts(FieldIndex2), (std::vector<std::string>{"", "", "first", "second"}));
+    EXPECT_EQ(
+        f.sortedTexts(FieldNumber), (std::vector<std::string> { "    99", "     2", "    10", "    10" }));
+    EXPECT_EQ(f.sortedTexts(FieldIndex2), (std::vector<std::string> { "", "", "first", "second" }));
     EXPECT_TRUE(test::sortedOrderConsistent(f.ws.cards));
 }
 
@@ -95,7 +102,8 @@ TEST(SortOrder, SeveralKeysKeepEqualCardsInFileOrder)
 std::vector<int> insertionWalk(const std::vector<std::vector<std::string>> &keys)
 {
     auto cmp = [&](int a, int b, std::size_t k) {
-        return ansiUpper(keys[static_cast<std::size_t>(a)][k]).compare(ansiUpper(keys[static_cast<std::size_t>(b)][k]));
+        return ansiUpper(keys[static_cast<std::size_t>(a)][k])
+            .compare(ansiUpper(keys[static_cast<std::size_t>(b)][k]));
     };
     std::vector<int> order;
     for (int x = 0; x < static_cast<int>(keys.size()); ++x) {
@@ -128,8 +136,8 @@ std::vector<int> insertionWalk(const std::vector<std::vector<std::string>> &keys
 
 TEST(SortOrder, RebuildAndInsertionGiveTheOrderOfTheInsertionWalk)
 {
-    const std::vector<int> keyFields = {FieldTitle, FieldIndex1, FieldYear};
-    const char *const values[] = {"a", "A", "b", "B", "\xE9", "\xC9", " ", "ab", "", "z"};
+    const std::vector<int> keyFields = { FieldTitle, FieldIndex1, FieldYear };
+    const char *const values[] = { "a", "A", "b", "B", "\xE9", "\xC9", " ", "ab", "", "z" };
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> pick(0, 9);
     for (std::size_t keyCount = 1; keyCount <= 3; ++keyCount) {
@@ -140,8 +148,10 @@ TEST(SortOrder, RebuildAndInsertionGiveTheOrderOfTheInsertionWalk)
             std::vector<std::string> row;
             for (std::size_t k = 0; k < 3; ++k)
                 row.push_back(values[pick(rng) % (k == 0 ? 4 : 10)]);
-            CardRecord &a = rebuilt.add({{keyFields[0], row[0]}, {keyFields[1], row[1]}, {keyFields[2], row[2]}});
-            CardRecord &b = inserted.add({{keyFields[0], row[0]}, {keyFields[1], row[1]}, {keyFields[2], row[2]}});
+            CardRecord &a = rebuilt.add(
+                { { keyFields[0], row[0] }, { keyFields[1], row[1] }, { keyFields[2], row[2] } });
+            CardRecord &b = inserted.add(
+                { { keyFields[0], row[0] }, { keyFields[1], row[1] }, { keyFields[2], row[2] } });
             setFieldText(a, FieldNumber, std::to_string(i));
             setFieldText(b, FieldNumber, std::to_string(i));
             row.resize(keyCount);
@@ -152,7 +162,7 @@ TEST(SortOrder, RebuildAndInsertionGiveTheOrderOfTheInsertionWalk)
             expected.push_back(std::to_string(i));
 
         std::vector<int> fields(keyFields.begin(), keyFields.begin() + static_cast<long>(keyCount));
-        for (CardFixture *f : {&rebuilt, &inserted}) {
+        for (CardFixture *f : { &rebuilt, &inserted }) {
             HeaderRecord &h = *f->ws.cards.header;
             h.sortKeyCount = static_cast<std::uint8_t>(keyCount);
             for (std::size_t k = 0; k < keyCount; ++k)
@@ -178,30 +188,30 @@ TEST(SortOrder, RebuildAndInsertionGiveTheOrderOfTheInsertionWalk)
 TEST(SortOrder, InsertSortedPlacesAtTheHeadAndAtTheEnd)
 {
     CardFixture f;
-    f.setKeys({FieldTitle});
-    f.add({{FieldTitle, "M"}});
-    f.add({{FieldTitle, "N"}});
+    f.setKeys({ FieldTitle });
+    f.add({ { FieldTitle, "M" } });
+    f.add({ { FieldTitle, "N" } });
     auto *low = new CardRecord;
     setFieldText(*low, FieldTitle, "A");
     auto *high = new CardRecord;
     setFieldText(*high, FieldTitle, "Z");
-    for (CardRecord *c : {low, high}) {
+    for (CardRecord *c : { low, high }) {
         f.ws.cards.appendToFileOrder(c);
         ++f.ws.cards.cardCount;
         insertSorted(f.ws.cards, c);
     }
     renumberRanks(f.ws.cards);
     EXPECT_EQ(f.ws.cards.sortedHead, low);
-    EXPECT_EQ(f.sortedTexts(FieldTitle), (std::vector<std::string>{"A", "M", "N", "Z"}));
+    EXPECT_EQ(f.sortedTexts(FieldTitle), (std::vector<std::string> { "A", "M", "N", "Z" }));
     EXPECT_TRUE(test::sortedOrderConsistent(f.ws.cards));
 }
 
 TEST(SortOrder, UnlinkSortedJoinsTheNeighboursAndMovesTheHead)
 {
     CardFixture f;
-    CardRecord &a = f.add({{FieldTitle, "a"}});
-    CardRecord &b = f.add({{FieldTitle, "b"}});
-    CardRecord &c = f.add({{FieldTitle, "c"}});
+    CardRecord &a = f.add({ { FieldTitle, "a" } });
+    CardRecord &b = f.add({ { FieldTitle, "b" } });
+    CardRecord &c = f.add({ { FieldTitle, "c" } });
     unlinkSorted(f.ws.cards, &b);
     EXPECT_EQ(a.sortedNext, &c);
     EXPECT_EQ(c.sortedPrev, &a);
@@ -219,10 +229,18 @@ TEST(RenumberRanks, NumbersEachLevelUpToTheCurrentOne)
     CardFixture f;
     // Ranks before: level 1 and level 2 selections with stale numbers, level 3 stale.
     const std::uint16_t before[5][4] = {
-        {9, 4, 0, 5}, {9, 0, 7, 6}, {9, 8, 8, 7}, {9, 2, 0, 8}, {9, 5, 3, 9},
+        { 9, 4, 0, 5 },
+        { 9, 0, 7, 6 },
+        { 9, 8, 8, 7 },
+        { 9, 2, 0, 8 },
+        { 9, 5, 3, 9 },
     };
     const std::uint16_t after[5][4] = {
-        {1, 1, 0, 5}, {2, 0, 7, 6}, {3, 2, 1, 7}, {4, 3, 0, 8}, {5, 4, 2, 9},
+        { 1, 1, 0, 5 },
+        { 2, 0, 7, 6 },
+        { 3, 2, 1, 7 },
+        { 4, 3, 0, 8 },
+        { 5, 4, 2, 9 },
     };
     for (int i = 0; i < 5; ++i) {
         CardRecord &c = f.add();
@@ -240,12 +258,12 @@ TEST(RenumberRanks, NumbersEachLevelUpToTheCurrentOne)
 
 TEST(SortOrder, RebuildShowsProgressAboveOneHundredCards)
 {
-    for (int count : {100, 101}) {
+    for (int count : { 100, 101 }) {
         CardFixture f;
         f.ws.currentPath = "/data/brevets.tvg";
         for (int i = 0; i < count; ++i)
-            f.add({{FieldTitle, std::to_string(count - i)}});
-        f.setKeys({FieldTitle});
+            f.add({ { FieldTitle, std::to_string(count - i) } });
+        f.setKeys({ FieldTitle });
         rebuildSortedOrder(f.ws);
         EXPECT_TRUE(test::sortedOrderConsistent(f.ws.cards));
         if (count == 100) {
@@ -255,7 +273,7 @@ TEST(SortOrder, RebuildShowsProgressAboveOneHundredCards)
         ASSERT_EQ(f.platform.progressLog.size(), 1u);
         const test::RecordedProgress *p = f.platform.lastProgress();
         EXPECT_EQ(p->caption, "/data/brevets.tvg");
-        EXPECT_EQ(p->texts, std::vector<std::string>{"Classement des fiches"});
+        EXPECT_EQ(p->texts, std::vector<std::string> { "Classement des fiches" });
         EXPECT_EQ(f.ws.progress.shown(), false);
         EXPECT_TRUE(p->closed);
         // A total of 100 gives steps of 10: the empty bar, then the ten steps.
@@ -269,15 +287,15 @@ TEST(SortOrder, RebuildShowsProgressAboveOneHundredCards)
 TEST(SortOrder, DamagedKeysInTheHeaderCompareAsEmptyTexts)
 {
     CardFixture f;
-    f.add({{FieldTitle, "b"}, {FieldNumber, "1"}});
-    f.add({{FieldTitle, "a"}, {FieldNumber, "2"}});
+    f.add({ { FieldTitle, "b" }, { FieldNumber, "1" } });
+    f.add({ { FieldTitle, "a" }, { FieldNumber, "2" } });
     HeaderRecord &h = *f.ws.cards.header;
     h.sortKeyCount = 200; // more keys than the header holds
     h.sortKeys.fill(0);
-    h.sortKeys[0] = 99;   // no such field
+    h.sortKeys[0] = 99; // no such field
     h.sortKeys[1] = FieldTitle;
     rebuildSortedOrder(f.ws);
-    EXPECT_EQ(f.sortedTexts(FieldTitle), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(f.sortedTexts(FieldTitle), (std::vector<std::string> { "a", "b" }));
     EXPECT_TRUE(test::sortedOrderConsistent(f.ws.cards));
 }
 
@@ -287,7 +305,8 @@ class SortKeyDialogs : public test::FakeDialogs
 public:
     std::vector<std::string> labels;
     std::vector<int> selected;
-    std::optional<std::vector<int>> runSortKeys(const std::vector<std::string> &l, const std::vector<int> &s) override
+    std::optional<std::vector<int>> runSortKeys(
+        const std::vector<std::string> &l, const std::vector<int> &s) override
     {
         labels = l;
         selected = s;
@@ -300,13 +319,13 @@ struct SortKeysFixture
     test::FakePlatform platform;
     test::FakeScreen screen;
     SortKeyDialogs dialogs;
-    Workspace ws{platform, screen, dialogs};
+    Workspace ws { platform, screen, dialogs };
 
     SortKeysFixture()
     {
         ws.cards.header = std::make_unique<HeaderRecord>();
-        const char *titles[] = {"Tri", "Arc", "Mur"};
-        const char *numbers[] = {"     3", "     1", "     2"};
+        const char *titles[] = { "Tri", "Arc", "Mur" };
+        const char *numbers[] = { "     3", "     1", "     2" };
         for (int i = 0; i < 3; ++i) {
             auto *c = new CardRecord;
             setFieldText(*c, FieldTitle, titles[i]);
@@ -331,11 +350,12 @@ TEST(ChooseSortKeys, OffersTheNineFieldsAndTheCurrentKeys)
     SortKeysFixture f;
     HeaderRecord &h = *f.ws.cards.header;
     h.sortKeyCount = 3;
-    h.sortKeys = {FieldYear, FieldTitle, FieldCreator};
+    h.sortKeys = { FieldYear, FieldTitle, FieldCreator };
     chooseSortKeys(f.ws);
-    EXPECT_EQ(f.dialogs.labels, (std::vector<std::string>{"Numéro :", "Cote :", "Intitulé :", "Index1 :", "Index2 :",
-                                                          "Index3 :", "Index4 :", "Année :", "Créateur :"}));
-    EXPECT_EQ(f.dialogs.selected, (std::vector<int>{7, 2, 8}));
+    EXPECT_EQ(f.dialogs.labels,
+        (std::vector<std::string> { "Numéro :", "Cote :", "Intitulé :", "Index1 :", "Index2 :", "Index3 :",
+            "Index4 :", "Année :", "Créateur :" }));
+    EXPECT_EQ(f.dialogs.selected, (std::vector<int> { 7, 2, 8 }));
     // Annuler changes nothing.
     EXPECT_FALSE(f.ws.cards.fileModified);
     EXPECT_EQ(h.sortKeyCount, 3);
@@ -351,10 +371,11 @@ TEST(ChooseSortKeys, StoresTheChosenFieldsAndRebuildsTheOrder)
         std::vector<std::string> titles;
     };
     const Case cases[] = {
-        {{2}, {FieldTitle}, {"Arc", "Mur", "Tri"}},
-        {{0, 2}, {FieldNumber, FieldTitle}, {"Arc", "Mur", "Tri"}},
-        {{8, 3, 4, 5, 6, 7}, {FieldCreator, FieldIndex1, FieldIndex2, FieldIndex3, FieldIndex4, FieldYear},
-         {"Tri", "Arc", "Mur"}}, // all keys equal: file order
+        { { 2 }, { FieldTitle }, { "Arc", "Mur", "Tri" } },
+        { { 0, 2 }, { FieldNumber, FieldTitle }, { "Arc", "Mur", "Tri" } },
+        { { 8, 3, 4, 5, 6, 7 },
+            { FieldCreator, FieldIndex1, FieldIndex2, FieldIndex3, FieldIndex4, FieldYear },
+            { "Tri", "Arc", "Mur" } }, // all keys equal: file order
     };
     for (const Case &c : cases) {
         SortKeysFixture f;
@@ -371,21 +392,21 @@ TEST(ChooseSortKeys, StoresTheChosenFieldsAndRebuildsTheOrder)
         EXPECT_EQ(f.ws.cards.currentCard, current);
         EXPECT_EQ(f.platform.waitCursorCalls, 2);
         EXPECT_EQ(f.platform.waitCursorDepth, 0);
-        EXPECT_EQ(f.screen.calls, std::vector<std::string>{"rank 0"});
+        EXPECT_EQ(f.screen.calls, std::vector<std::string> { "rank 0" });
     }
 }
 
 TEST(ChooseSortKeys, NoKeyMakesTheSortedOrderTheFileOrder)
 {
     SortKeysFixture f;
-    f.dialogs.sortKeyAnswers.push_back(std::vector<int>{2});
+    f.dialogs.sortKeyAnswers.push_back(std::vector<int> { 2 });
     chooseSortKeys(f.ws);
-    ASSERT_EQ(f.sortedTitles(), (std::vector<std::string>{"Arc", "Mur", "Tri"}));
+    ASSERT_EQ(f.sortedTitles(), (std::vector<std::string> { "Arc", "Mur", "Tri" }));
     f.ws.cards.fileModified = false;
-    f.dialogs.sortKeyAnswers.push_back(std::vector<int>{});
+    f.dialogs.sortKeyAnswers.push_back(std::vector<int> {});
     chooseSortKeys(f.ws);
     EXPECT_EQ(f.ws.cards.header->sortKeyCount, 0);
-    EXPECT_EQ(f.sortedTitles(), (std::vector<std::string>{"Tri", "Arc", "Mur"}));
+    EXPECT_EQ(f.sortedTitles(), (std::vector<std::string> { "Tri", "Arc", "Mur" }));
     EXPECT_TRUE(test::sortedOrderConsistent(f.ws.cards));
     EXPECT_TRUE(f.ws.cards.fileModified);
 }
@@ -402,9 +423,9 @@ TEST(ChooseSortKeys, CommitsFirstAndPaintsTheRankOfTheCurrentLevel)
     for (CardRecord *c = f.ws.cards.firstCard; c; c = c->next)
         if (c != f.ws.cards.currentCard)
             c->levelRank[1] = c->levelRank[2] = 0;
-    f.dialogs.sortKeyAnswers.push_back(std::vector<int>{2});
+    f.dialogs.sortKeyAnswers.push_back(std::vector<int> { 2 });
     chooseSortKeys(f.ws);
-    EXPECT_EQ(f.sortedTitles(), (std::vector<std::string>{"Bol", "Mur", "Tri"}));
+    EXPECT_EQ(f.sortedTitles(), (std::vector<std::string> { "Bol", "Mur", "Tri" }));
     EXPECT_FALSE(f.ws.entry.editModified[FieldTitle]);
     ASSERT_FALSE(f.screen.calls.empty());
     EXPECT_EQ(f.screen.calls.back(), "rank 2");
