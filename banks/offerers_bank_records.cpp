@@ -1,0 +1,217 @@
+#include "banks/offerers_bank_records.h"
+
+#include "cards/card_record.h"
+
+#include <cstring>
+#include <fstream>
+#include <unordered_map>
+
+namespace tav {
+namespace {
+
+enum class WholeFileRead
+{
+    Ok,
+    Missing,
+    Error
+};
+
+WholeFileRead readWholeFile(const std::string &path, std::vector<std::uint8_t> &bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return WholeFileRead::Missing;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.bad() ? WholeFileRead::Error : WholeFileRead::Ok;
+}
+
+bool writeWholeFile(const std::string &path, const std::vector<std::uint8_t> &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+BankOfferer *OffererBank::find(std::string_view name)
+{
+    for (BankOfferer &o : offerers)
+        if (fixedText(o.name) == name)
+            return &o;
+    return nullptr;
+}
+
+BankOfferer &OffererBank::append(std::string_view name)
+{
+    BankOfferer &o = offerers.emplace_back();
+    setFixedText(o.name, name);
+    o.number = static_cast<std::uint16_t>(offerers.size());
+    return o;
+}
+
+OffererLink &OffererBank::addLink(BankOfferer &from, BankOfferer &to)
+{
+    // The new link goes right after the last link of from's run.
+    auto at = links.end();
+    if (from.firstLink) {
+        auto it = links.begin();
+        while (&*it != from.firstLink)
+            ++it;
+        while (it != links.end() && it->from == &from)
+            ++it;
+        at = it;
+    }
+    OffererLink &link = *links.insert(at, OffererLink { &from, &to, from.number, to.number });
+    if (!from.firstLink)
+        from.firstLink = &link;
+    return link;
+}
+
+void OffererBank::renumber()
+{
+    std::uint16_t n = 0;
+    for (BankOfferer &o : offerers)
+        o.number = ++n;
+    for (OffererLink &l : links) {
+        l.fromNumber = l.from ? l.from->number : 0;
+        l.toNumber = l.to ? l.to->number : 0;
+    }
+}
+
+void OffererBank::clear()
+{
+    links.clear();
+    offerers.clear();
+}
+
+std::array<std::uint8_t, kBankOffererSize> encodeBankOfferer(const BankOfferer &offerer)
+{
+    std::array<std::uint8_t, kBankOffererSize> b {};
+    std::memcpy(b.data() + 4, offerer.name.data(), kBankOffererNameSize);
+    writeU16(b.data() + 35, offerer.number);
+    return b;
+}
+
+void decodeBankOfferer(const std::uint8_t *bytes, BankOfferer &offerer)
+{
+    readTextField(bytes + 4, kBankOffererNameSize, offerer.name.data());
+    offerer.number = readU16(bytes + 35);
+    offerer.firstLink = nullptr;
+}
+
+std::array<std::uint8_t, kOffererLinkSize> encodeOffererLink(const OffererLink &link)
+{
+    std::array<std::uint8_t, kOffererLinkSize> b {};
+    writeU16(b.data() + 12, link.fromNumber);
+    writeU16(b.data() + 14, link.toNumber);
+    return b;
+}
+
+void decodeOffererLink(const std::uint8_t *bytes, OffererLink &link)
+{
+    link.from = link.to = nullptr;
+    link.fromNumber = readU16(bytes + 12);
+    link.toNumber = readU16(bytes + 14);
+}
+
+std::string offererIndexPath(const std::string &bankPath)
+{
+    if (bankPath.empty())
+        return bankPath;
+    std::string index = bankPath;
+    index.back() = '0';
+    return index;
+}
+
+OffererBankStatus readOffererBank(const std::string &bankPath, OffererBank &bank, std::uint32_t *bankBytes)
+{
+    std::vector<std::uint8_t> bytes;
+    switch (readWholeFile(bankPath, bytes)) {
+    case WholeFileRead::Missing:
+        return OffererBankStatus::Missing;
+    case WholeFileRead::Error:
+        return OffererBankStatus::ReadError;
+    case WholeFileRead::Ok:
+        break;
+    }
+    if (bytes.size() % kBankOffererSize != 0)
+        return OffererBankStatus::BadSize;
+
+    OffererBank loaded;
+    std::unordered_map<std::uint16_t, BankOfferer *> byNumber;
+    for (std::size_t at = 0; at < bytes.size(); at += kBankOffererSize) {
+        BankOfferer &o = loaded.offerers.emplace_back();
+        decodeBankOfferer(bytes.data() + at, o);
+        byNumber.try_emplace(o.number, &o); // the first offerer of a number, as a walk from the head finds it
+    }
+
+    OffererBankStatus status = OffererBankStatus::Ok;
+    std::vector<std::uint8_t> index;
+    switch (readWholeFile(offererIndexPath(bankPath), index)) {
+    case WholeFileRead::Missing:
+        index.clear();
+        break;
+    case WholeFileRead::Error:
+        return OffererBankStatus::ReadError;
+    case WholeFileRead::Ok:
+        if (index.size() % kOffererLinkSize != 0)
+            status = OffererBankStatus::BadIndexSize;
+        break;
+    }
+    const BankOfferer *previousFrom = nullptr;
+    for (std::size_t at = 0; at + kOffererLinkSize <= index.size(); at += kOffererLinkSize) {
+        OffererLink link;
+        decodeOffererLink(index.data() + at, link);
+        auto from = byNumber.find(link.fromNumber);
+        auto to = byNumber.find(link.toNumber);
+        if (from == byNumber.end() || to == byNumber.end())
+            continue; // the index does not belong to this bank
+        link.from = from->second;
+        link.to = to->second;
+        OffererLink &kept = loaded.links.emplace_back(link);
+        if (kept.from != previousFrom)
+            kept.from->firstLink = &kept;
+        previousFrom = kept.from;
+    }
+
+    bank = std::move(loaded);
+    if (bankBytes)
+        *bankBytes = static_cast<std::uint32_t>(bytes.size());
+    return status;
+}
+
+std::vector<std::uint8_t> encodeOffererBankFile(const OffererBank &bank)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(bank.offerers.size() * kBankOffererSize);
+    for (const BankOfferer &o : bank.offerers) {
+        auto b = encodeBankOfferer(o);
+        bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> encodeOffererIndexFile(const OffererBank &bank)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(bank.links.size() * kOffererLinkSize);
+    for (const OffererLink &l : bank.links) {
+        auto b = encodeOffererLink(l);
+        bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+    return bytes;
+}
+
+bool writeOffererBank(const std::string &bankPath, OffererBank &bank)
+{
+    bank.renumber();
+    bool bankWritten = writeWholeFile(bankPath, encodeOffererBankFile(bank));
+    // The index is rewritten with the bank so that its numbers follow the bank's.
+    bool indexWritten
+        = bankWritten && writeWholeFile(offererIndexPath(bankPath), encodeOffererIndexFile(bank));
+    return bankWritten && indexWritten;
+}
+
+} // namespace tav

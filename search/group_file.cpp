@@ -1,0 +1,95 @@
+#include "search/group_file.h"
+
+#include "cards/card_record.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace tav {
+namespace {
+
+enum class WholeFileRead
+{
+    Ok,
+    Missing,
+    Error
+};
+
+WholeFileRead readWholeFile(const std::string &path, std::vector<std::uint8_t> &bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return WholeFileRead::Missing;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.bad() ? WholeFileRead::Error : WholeFileRead::Ok;
+}
+
+bool writeWholeFile(const std::string &path, const std::vector<std::uint8_t> &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+std::array<std::uint8_t, kGroupRecordSize> encodeGroupMember(const GroupMember &member)
+{
+    std::array<std::uint8_t, kGroupRecordSize> b {};
+    std::memcpy(b.data(), member.path.data(), kGroupPathSize);
+    b[80] = member.foundMark;
+    b[81] = member.zoomMark;
+    return b;
+}
+
+void decodeGroupMember(const std::uint8_t *bytes, GroupMember &member)
+{
+    readTextField(bytes, kGroupPathSize, member.path.data());
+    member.foundMark = bytes[80];
+    member.zoomMark = bytes[81];
+}
+
+bool setGroupPath(GroupMember &member, std::string_view path)
+{
+    if (path.size() > kGroupPathSize - 1)
+        return false;
+    setFixedText(member.path, path);
+    return true;
+}
+
+GroupFileStatus readGroupFile(const std::string &path, std::vector<GroupMember> &members)
+{
+    std::vector<std::uint8_t> bytes;
+    switch (readWholeFile(path, bytes)) {
+    case WholeFileRead::Missing:
+        return GroupFileStatus::Missing;
+    case WholeFileRead::Error:
+        return GroupFileStatus::ReadError;
+    case WholeFileRead::Ok:
+        break;
+    }
+    std::vector<GroupMember> loaded(bytes.size() / kGroupRecordSize);
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        decodeGroupMember(bytes.data() + i * kGroupRecordSize, loaded[i]);
+    members = std::move(loaded);
+    return bytes.size() % kGroupRecordSize == 0 ? GroupFileStatus::Ok : GroupFileStatus::BadSize;
+}
+
+std::vector<std::uint8_t> encodeGroupFile(const std::vector<GroupMember> &members)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(members.size() * kGroupRecordSize);
+    for (const GroupMember &m : members) {
+        auto b = encodeGroupMember(m);
+        bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+    return bytes;
+}
+
+bool writeGroupFile(const std::string &path, const std::vector<GroupMember> &members)
+{
+    return writeWholeFile(path, encodeGroupFile(members));
+}
+
+} // namespace tav
