@@ -1,0 +1,134 @@
+#pragma once
+// A workspace with fake platform, screen and dialogs for the searches, and cards built in
+// the test, appended at the end of both orders in constant time (so that large files can
+// be generated).
+#include "search/selection.h"
+#include "session/workspace.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_platform.h"
+#include "support/fake_screen.h"
+#include "support/fake_search_dialogs.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tav::test {
+
+struct CardSpec
+{
+    CardSpec(std::string t, std::string by = "", std::uint16_t count = 0)
+        : title(std::move(t))
+        , obtainedBy(std::move(by))
+        , brevetCount(count)
+    { }
+    std::string title;
+    std::string obtainedBy;
+    std::uint16_t brevetCount;
+};
+
+struct SearchFixture
+{
+    FakePlatform platform;
+    FakeScreen screen;
+    FakeDialogs dialogs;
+    FakeSearchDialogs searchDialogs;
+    Workspace ws { platform, screen, dialogs };
+    CardRecord *last = nullptr;
+
+    SearchFixture()
+    {
+        ws.cards.header = std::make_unique<HeaderRecord>();
+        ws.searchDialogs = &searchDialogs;
+    }
+
+    CardRecord &add(const CardSpec &spec)
+    {
+        auto *card = new CardRecord;
+        setFieldText(*card, FieldTitle, spec.title);
+        setFieldText(*card, FieldObtainedBy, spec.obtainedBy);
+        card->brevetCount = spec.brevetCount;
+        CardList &list = ws.cards;
+        card->prev = card->sortedPrev = last;
+        if (last) {
+            last->next = last->sortedNext = card;
+            card->sequenceNo = static_cast<std::uint16_t>(last->sequenceNo + 1);
+        } else {
+            list.firstCard = list.sortedHead = list.currentCard = card;
+            list.header->firstCard = card;
+        }
+        last = card;
+        card->levelRank[0] = static_cast<std::uint16_t>(++list.cardCount);
+        return *card;
+    }
+    void addTitles(const std::vector<std::string> &titles)
+    {
+        for (const auto &t : titles)
+            add({ t });
+    }
+
+    std::vector<CardRecord *> sorted() const
+    {
+        std::vector<CardRecord *> out;
+        for (CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext)
+            out.push_back(c);
+        return out;
+    }
+    // levelRank[level] of every card along the sorted order.
+    std::vector<int> ranks(int level) const
+    {
+        std::vector<int> out;
+        for (CardRecord *c : sorted())
+            out.push_back(c->levelRank[level]);
+        return out;
+    }
+    // Titles of the cards of a level, in sorted order.
+    std::vector<std::string> levelTitles(int level) const
+    {
+        std::vector<std::string> out;
+        for (CardRecord *c : sorted())
+            if (inLevel(*c, level))
+                out.emplace_back(fieldView(*c, FieldTitle));
+        return out;
+    }
+    std::vector<std::string> history() const { return historyTexts(ws.search.history); }
+};
+
+// A word search form and a whole-title search form.
+inline TitleSearchForm word(const std::string &w, bool wholeWord = false)
+{
+    TitleSearchForm f;
+    f.wholeTitle = false;
+    f.wholeWord = wholeWord;
+    f.word = w;
+    return f;
+}
+inline TitleSearchForm wholeTitle(const std::string &t)
+{
+    TitleSearchForm f;
+    f.title = t;
+    return f;
+}
+inline StudentSearchForm student(const std::string &s)
+{
+    StudentSearchForm f;
+    f.student = s;
+    return f;
+}
+inline StudentSearchForm className(const std::string &c)
+{
+    StudentSearchForm f;
+    f.byStudent = false;
+    f.className = c;
+    return f;
+}
+inline BrevetCountSearchForm brevets(int sign, const std::string &number)
+{
+    BrevetCountSearchForm f;
+    f.sign = sign;
+    f.number = number;
+    return f;
+}
+
+} // namespace tav::test
