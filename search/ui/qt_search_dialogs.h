@@ -1,0 +1,38 @@
+#pragma once
+// The Qt implementation of the search dialogs the core runs (ws.searchDialogs). Each call
+// shows its dialog modally, owned by the modal dialog open at the moment or else by the
+// window given at construction:
+//
+//     QtSearchDialogs searchDialogs(mainWindow);
+//     workspace.searchDialogs = &searchDialogs;
+//
+// It keeps no state of its own and must outlive the workspace's use of it.
+#include "search/search_dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tav {
+
+class QtSearchDialogs : public SearchDialogs
+{
+public:
+    explicit QtSearchDialogs(QWidget *parent);
+
+    bool runTitleSearch(const std::vector<std::string_view> &titles, const TitleSearchForm &initial,
+        const std::function<AttemptOutcome(const TitleSearchForm &)> &ok) override;
+    bool runStudentSearch(const std::vector<std::string_view> &students,
+        const std::vector<std::string_view> &classes, const StudentSearchForm &initial,
+        const std::function<AttemptOutcome(const StudentSearchForm &)> &ok) override;
+    bool runBrevetCountSearch(const std::string &rangeText, const BrevetCountSearchForm &initial,
+        const std::function<AttemptOutcome(const BrevetCountSearchForm &)> &ok) override;
+    void runSearchHistory(const std::vector<std::string> &lines) override;
+    std::optional<int> runModifyLevel(int levels, const std::function<void()> &showHistory) override;
+
+private:
+    QWidget *owner() const;
+
+    QPointer<QWidget> parent_;
+};
+
+} // namespace tav
