@@ -1,6 +1,7 @@
 #include "session/card_views.h"
 
 #include "cards/sort_order.h"
+#include "common/services.h"
 
 #include <string_view>
 
@@ -15,8 +16,7 @@ constexpr int kLevelZeroCommands[] = { cmd::NewCard, cmd::DeleteCard, cmd::Dupli
 std::string storedText(const std::string &text, int field)
 {
     std::string out = text.substr(0, fieldSize(field) - 1u);
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
+    trimRight(out);
     return out;
 }
 

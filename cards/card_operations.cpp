@@ -1,0 +1,350 @@
+#include "cards/card_operations.h"
+
+#include "cards/sort_order.h"
+#include "common/services.h"
+#include "session/card_views.h"
+#include "students/brevet_history.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+namespace {
+
+constexpr int kFirstListedField = FieldAvailability;
+constexpr int kLastListedField = FieldYear;
+// Fields a copy takes from its source.
+constexpr int kCopiedFields[] = { FieldClassCode, FieldTitle, FieldCount, FieldIndex1, FieldIndex2,
+    FieldIndex3, FieldIndex4, FieldCreator, FieldBrevetLevel, FieldYear };
+
+std::uint8_t &flagOf(CardRecord &card, int f)
+{
+    return card.listedFlag[static_cast<std::size_t>(f)];
+}
+
+bool anyCardHolds(const CardList &list, int f, std::string_view text)
+{
+    for (const CardRecord *c = list.firstCard; c; c = c->next)
+        if (fieldView(*c, f) == text)
+            return true;
+    return false;
+}
+
+CardRecord *firstHolder(const CardList &list, int f, std::string_view text)
+{
+    for (CardRecord *c = list.firstCard; c; c = c->next)
+        if (fieldView(*c, f) == text)
+            return c;
+    return nullptr;
+}
+
+// A card's field f takes a new text: the card lists the new value when nobody holds it
+// yet, and the old value it listed passes to its first other holder in file order.
+void changeListedText(CardList &list, CardRecord &card, int f, std::string_view newText)
+{
+    const std::string old(fieldView(card, f));
+    const bool gaveUp = flagOf(card, f) != 0;
+    flagOf(card, f) = 0;
+    if (!anyCardHolds(list, f, newText))
+        flagOf(card, f) = 1;
+    setFieldText(card, f, newText);
+    if (gaveUp)
+        if (CardRecord *holder = firstHolder(list, f, old))
+            flagOf(*holder, f) = 1;
+}
+
+bool isOnlyCard(const CardList &list, const CardRecord *card)
+{
+    return card && list.firstCard == card && !card->next;
+}
+
+bool hasHistoryFile(const Workspace &ws)
+{
+    return ws.cards.header && !fixedText(ws.cards.header->historyFileName).empty();
+}
+
+// Writes the empty history record of the new current card.
+void writeEmptyHistory(Workspace &ws)
+{
+    if (!hasHistoryFile(ws))
+        return;
+    ws.historyBuffer.clearTexts();
+    writeHistoryRecord(ws);
+}
+
+void removeFileOfferer(CardList &list, FileOfferer *offerer)
+{
+    FileOfferer **at = &list.firstOfferer;
+    while (*at && *at != offerer)
+        at = &(*at)->next;
+    if (!*at)
+        return;
+    *at = offerer->next;
+    delete offerer;
+}
+
+bool anyLinkNames(const CardList &list, const FileOfferer *offerer)
+{
+    for (const CardOffererLink *l = list.firstLink; l; l = l->next)
+        if (l->offerer == offerer)
+            return true;
+    return false;
+}
+
+} // namespace
+
+CardRecord *createCard(Workspace &ws)
+{
+    if (!checkMemory(ws, static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
+        return nullptr;
+    CardList &list = ws.cards;
+
+    auto *card = new CardRecord; // links none, marks and ranks cleared, texts empty
+    card->markKind = 0;
+    card->classIndex = kNoClass;
+    setFieldText(*card, FieldCount, "1");
+    setFieldText(*card, FieldAvailability, kAvailable);
+    setFieldText(*card, FieldYear, std::to_string(ws.platform.today().year).substr(0, 4));
+    card->listedFlag.fill(0);
+    ws.entry.clearModified();
+    if (!anyCardHolds(list, FieldYear, fieldView(*card, FieldYear)))
+        flagOf(*card, FieldYear) = 1;
+
+    CardRecord *last = list.lastCard();
+    list.appendToFileOrder(card);
+    ++list.cardCount;
+    card->levelRank[0] = static_cast<std::uint16_t>(list.cardCount);
+    card->sequenceNo = last ? static_cast<std::uint16_t>(last->sequenceNo + 1) : 0;
+    if (ws.autoNumbering)
+        setFieldText(*card, FieldNumber, automaticNumber(card->sequenceNo));
+
+    list.currentCard = card;
+    list.orderDirty = true;
+    list.fileModified = true;
+    return card;
+}
+
+void newCard(Workspace &ws)
+{
+    commitEdits(ws);
+    if (!createCard(ws))
+        return;
+    writeEmptyHistory(ws);
+    ws.screen.paintRankBox(0);
+    ws.screen.paintTotalBox();
+    refreshEntryView(ws);
+}
+
+void duplicateCard(Workspace &ws)
+{
+    commitEdits(ws);
+    InputRequest request;
+    request.caption = "Dupliquer la fiche";
+    request.prompt = "Nombre d'exemplaires à reproduire :";
+    request.initialText = "1";
+    request.maxLength = 2;
+    request.digitsOnly = true;
+    std::optional<std::string> answer = ws.platform.inputText(request);
+    if (!answer)
+        return;
+    int n = 0;
+    const char *begin = answer->data();
+    const char *end = begin + answer->size();
+    auto [ptr, ec] = std::from_chars(begin, end, n);
+    if (answer->empty() || ec != std::errc() || ptr != end || n <= 0)
+        return;
+    if (!checkMemory(
+            ws, static_cast<std::int64_t>(n) * static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
+        return;
+
+    CardRecord *source = ws.cards.currentCard;
+    if (!source)
+        return;
+    for (int i = 0; i < n; ++i) {
+        CardRecord *copy = createCard(ws);
+        if (!copy)
+            break;
+        for (int f : kCopiedFields)
+            setFieldText(*copy, f, fieldView(*source, f));
+        copyOffererLinks(ws.cards, *source, *copy);
+        copy->markKind = source->markKind;
+        copy->classIndex = source->classIndex;
+        copy->listedFlag.fill(0);
+        writeEmptyHistory(ws);
+        commitEdits(ws);
+    }
+    ws.screen.paintRankBox(0);
+    ws.screen.paintTotalBox();
+    refreshEntryView(ws);
+}
+
+void deleteCard(Workspace &ws)
+{
+    CardList &list = ws.cards;
+    if (isOnlyCard(list, list.currentCard)) {
+        ws.platform.messageBox(MessageOwner::MainWindow, "Première fiche d'un nouveau fichier",
+            "Suppression impossible", MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
+    if (commitEdits(ws))
+        ws.screen.paintRankBox(0);
+
+    const bool done = ws.dialogs.runDeleteCard([&ws](bool mention) {
+        MessageAnswer a = ws.platform.messageBox(MessageOwner::ActiveDialog, "Confirmation de la suppression",
+            "Suppression de la fiche", MessageIcon::Question, MessageButtons::YesNo);
+        if (a != MessageAnswer::Yes)
+            return false;
+        if (mention)
+            markUnavailable(ws);
+        else
+            removeCardDefinitively(ws);
+        return true;
+    });
+    if (!done)
+        return;
+
+    list.fileModified = true;
+    ws.screen.paintRankBox(0);
+    ws.screen.paintTotalBox();
+    if (ws.valueListsDirty) {
+        clearComboLists(ws);
+        fillComboLists(ws);
+        ws.valueListsDirty = false;
+    }
+    refreshEntryView(ws);
+}
+
+void markUnavailable(Workspace &ws)
+{
+    CardRecord *card = ws.cards.currentCard;
+    if (!card)
+        return;
+    changeListedText(ws.cards, *card, FieldAvailability, kUnavailable);
+    setFieldText(*card, FieldObtainedBy, "");
+    ws.cards.fileModified = true;
+}
+
+void removeCardDefinitively(Workspace &ws)
+{
+    CardList &list = ws.cards;
+    CardRecord *c = list.currentCard;
+    if (!c || isOnlyCard(list, c))
+        return;
+
+    CardRecord *successor = c->sortedNext ? c->sortedNext : c->sortedPrev;
+    if (!successor) // a card not yet in the sorted order
+        successor = c->next ? c->next : c->prev;
+
+    unlinkSorted(list, c);
+    if (list.sortedHead == c)
+        list.sortedHead = successor;
+
+    if (c->prev)
+        c->prev->next = c->next;
+    else
+        list.firstCard = c->next;
+    if (c->next)
+        c->next->prev = c->prev;
+    if (list.header)
+        list.header->firstCard = list.firstCard;
+    c->next = c->prev = nullptr;
+
+    // The values this card listed pass to their first remaining holders.
+    for (int f = kFirstListedField; f <= kLastListedField; ++f) {
+        if (!flagOf(*c, f))
+            continue;
+        if (CardRecord *holder = firstHolder(list, f, fieldView(*c, f)))
+            flagOf(*holder, f) = 1;
+        if (f >= FieldIndex1)
+            ws.valueListsDirty = true;
+    }
+
+    removeOffererLinks(list, *c);
+    delete c;
+    list.currentCard = successor;
+    renumberRanks(list);
+    --list.cardCount;
+}
+
+void restoreCard(Workspace &ws)
+{
+    if (ws.entry.exists)
+        commitEdits(ws);
+    CardRecord *card = ws.cards.currentCard;
+    if (!card)
+        return;
+    if (fieldView(*card, FieldAvailability) != kUnavailable) {
+        ws.platform.messageBox(MessageOwner::MainWindow,
+            "La fiche ne porte pas\r\nla mention \"Indisponible\"", "Restauration impossible",
+            MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
+    if (ws.platform.messageBox(MessageOwner::MainWindow, "Confirmation de la restauration ?",
+            "Restauration de la fiche", MessageIcon::Question, MessageButtons::YesNoCancel)
+        != MessageAnswer::Yes)
+        return;
+    changeListedText(ws.cards, *card, FieldAvailability, kAvailable);
+    ws.cards.fileModified = true;
+    refreshActiveView(ws);
+}
+
+void toggleAutoNumbering(Workspace &ws)
+{
+    ws.commands.setChecked(cmd::AutoNumbering, !ws.autoNumbering);
+    ws.autoNumbering = !ws.autoNumbering;
+}
+
+void toggleLevelField(Workspace &ws)
+{
+    const bool show = !ws.levelFieldShown;
+    ws.commands.setChecked(cmd::LevelField, show);
+    ws.screen.setLevelFieldVisible(show);
+    ws.levelFieldShown = show;
+}
+
+void copyOffererLinks(CardList &list, CardRecord &source, CardRecord &copy)
+{
+    std::vector<FileOfferer *> offerers;
+    for (CardOffererLink *l = source.offererLinks; l && l->card == &source; l = l->next)
+        offerers.push_back(l->offerer);
+    for (FileOfferer *o : offerers) {
+        auto *link = new CardOffererLink;
+        link->card = &copy;
+        link->offerer = o;
+        list.appendLink(link);
+        if (!copy.offererLinks)
+            copy.offererLinks = link;
+    }
+}
+
+void removeOffererLinks(CardList &list, CardRecord &card)
+{
+    CardOffererLink *l = card.offererLinks;
+    card.offererLinks = nullptr;
+    if (!l)
+        return;
+    CardOffererLink *before = nullptr;
+    if (list.firstLink != l) {
+        before = list.firstLink;
+        while (before && before->next != l)
+            before = before->next;
+        if (!before) // the run is not in the chain
+            return;
+    }
+    while (l && l->card == &card) {
+        CardOffererLink *next = l->next;
+        if (before)
+            before->next = next;
+        else
+            list.firstLink = next;
+        FileOfferer *offerer = l->offerer;
+        delete l;
+        if (offerer && !anyLinkNames(list, offerer))
+            removeFileOfferer(list, offerer);
+        l = next;
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,37 @@
+#pragma once
+// Whole-card commands of the Saisie menu: new card, duplication, deletion by mention or
+// definitively, restoration, and the two options automatic numbering and Niveau field;
+// with the upkeep of the value-list flags and of the card-offerer links they need.
+#include "session/workspace.h"
+
+namespace tav {
+
+inline constexpr const char *kAvailable = "disponible";
+inline constexpr const char *kUnavailable = "indisponible";
+
+// Creates a card with the default contents at the end of the file order and makes it
+// current; it enters the sorted order at the next commit. None when memory is short.
+CardRecord *createCard(Workspace &ws);
+// Command 306.
+void newCard(Workspace &ws);
+// Command 308: copies of the current card, as many as the user asks.
+void duplicateCard(Workspace &ws);
+// Command 307: "dialog_7", then the mention "indisponible" or the definitive deletion.
+void deleteCard(Workspace &ws);
+// Gives the current card the availability "indisponible" and nobody as holder.
+void markUnavailable(Workspace &ws);
+// Takes the current card out of both orders and frees it; its successor in sorted order
+// (else its predecessor) becomes current.
+void removeCardDefinitively(Workspace &ws);
+// Command 311.
+void restoreCard(Workspace &ws);
+// Commands 309 and 310.
+void toggleAutoNumbering(Workspace &ws);
+void toggleLevelField(Workspace &ws);
+
+// Gives `copy` the offerers of `source`, as a run of new links at the end of the chain.
+void copyOffererLinks(CardList &list, CardRecord &source, CardRecord &copy);
+// Removes the links of a card, and every file offerer that no remaining link names.
+void removeOffererLinks(CardList &list, CardRecord &card);
+
+} // namespace tav
