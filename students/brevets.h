@@ -1,0 +1,33 @@
+#pragma once
+// Prepared and validated brevets: the current student starts preparing the current card's
+// brevet (button 115 "Préparé") and later validates it (button 116 "Valider"). Both change
+// the card in memory, its record of the brevet history file and the student's history
+// file. Also the student's history dialog (command 702) and the number of preparations of
+// the current brevet (command 703).
+#include "session/workspace.h"
+
+#include <cstddef>
+#include <string>
+
+namespace tav {
+
+// The availability a preparation gives a card (Windows-1252); a validation makes it
+// "disponible" again (kAvailableFree).
+inline constexpr const char *kAvailableBrevete = "brevet\xE9";
+
+// Button 115.
+void prepareBrevet(Workspace &ws);
+// Button 116.
+void validateBrevet(Workspace &ws);
+// Command 702: "dialog_16" (Historique des élèves) for the current student.
+void showStudentHistory(Workspace &ws);
+// Command 703: "1 brevet", "2 brevets", "0 brevet", captioned with the card's title.
+void showBrevetCount(Workspace &ws);
+
+// The lists of "dialog_16" built from the loaded history of the current student.
+StudentHistoryView studentHistoryView(const StudentState &students);
+// A list of `lines` lines is scrolled to show this line at the top, so that its last
+// group of three entries (nine lines) is visible.
+int firstVisibleLine(std::size_t lines);
+
+} // namespace tav

@@ -1,0 +1,114 @@
+#include "students/ui/choose_student_dialog.h"
+
+#include "app/french_sort.h"
+#include "app/text_convert.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValidator>
+
+namespace tav {
+namespace {
+
+constexpr int kTypingLimit = 5;
+
+// Limits what the user types to a number of characters, the way an edit control's text
+// limit does: a longer name put there by choosing it in the list stays whole and can be
+// shortened, but nothing can be typed beyond the limit.
+class TypingLimit : public QValidator
+{
+public:
+    TypingLimit(int limit, QComboBox *combo)
+        : QValidator(combo)
+        , limit_(limit)
+        , combo_(combo)
+    {
+        connect(combo->lineEdit(), &QLineEdit::textChanged, this,
+            [this](const QString &t) { current_ = t.size(); });
+    }
+    State validate(QString &input, int &) const override
+    {
+        if (input.size() <= limit_ || input.size() <= current_)
+            return Acceptable;
+        // A name chosen in the list.
+        return combo_->findText(input, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0 ? Acceptable : Invalid;
+    }
+
+private:
+    int limit_;
+    QComboBox *combo_;
+    qsizetype current_ = 0;
+};
+
+} // namespace
+
+ChooseStudentDialog::ChooseStudentDialog(
+    QWidget *parent, const std::vector<std::string> &names, std::function<bool(const std::string &)> choose)
+    : QDialog(parent)
+    , combo_(new QComboBox(this))
+    , choose_(std::move(choose))
+{
+    setWindowTitle(QStringLiteral("Elève courant"));
+
+    QStringList items;
+    for (const std::string &n : names)
+        items << ansiToQString(n);
+    sortFrench(items);
+
+    combo_->setObjectName(QStringLiteral("101"));
+    combo_->setEditable(true);
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    combo_->setCompleter(nullptr);
+    combo_->addItems(items);
+    combo_->setCurrentIndex(-1);
+    combo_->lineEdit()->setValidator(new TypingLimit(kTypingLimit, combo_));
+    combo_->setAccessibleName(QStringLiteral("Elève :"));
+
+    auto *label = new QLabel(QStringLiteral("&Elève :"), this);
+    label->setBuddy(combo_);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Annuler"), this);
+    cancel->setObjectName(QStringLiteral("2"));
+    connect(ok, &QPushButton::clicked, this, &ChooseStudentDialog::pressOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(combo_, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    setMinimumWidth(260);
+}
+
+void ChooseStudentDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    combo_->setFocus();
+    // The list opens with the dialog.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        QTimer::singleShot(0, combo_, &QComboBox::showPopup);
+    }
+}
+
+void ChooseStudentDialog::pressOk()
+{
+    if (choose_ && choose_(qStringToAnsi(combo_->currentText())))
+        accept();
+}
+
+} // namespace tav

@@ -1,0 +1,592 @@
+#include "students/brevet_history.h"
+#include "students/brevets.h"
+#include "students/classes.h"
+
+#include "support/fake_dialogs.h"
+#include "support/fake_platform.h"
+#include "support/fake_screen.h"
+#include "support/fake_student_dialogs.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes readBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string &path, const Bytes &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void put(Bytes &b, std::size_t at, const std::string &text)
+{
+    std::memcpy(b.data() + at, text.data(), text.size());
+}
+
+std::string textAt(const Bytes &b, std::size_t at, std::size_t size)
+{
+    std::string s(reinterpret_cast<const char *>(b.data() + at), size);
+    return s.substr(0, s.find('\0'));
+}
+
+std::uint16_t wordAt(const Bytes &b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+StudentHistoryEntry entry(const std::string &title, CalendarDate prepared, CalendarDate validated = {})
+{
+    StudentHistoryEntry e;
+    setFixedText(e.title, title);
+    e.preparedYear = static_cast<std::uint16_t>(prepared.year);
+    e.preparedMonth = static_cast<std::uint16_t>(prepared.month);
+    e.preparedDay = static_cast<std::uint16_t>(prepared.day);
+    e.preparedDayOfWeek = static_cast<std::uint16_t>(prepared.dayOfWeek);
+    e.validatedYear = static_cast<std::uint16_t>(validated.year);
+    e.validatedMonth = static_cast<std::uint16_t>(validated.month);
+    e.validatedDay = static_cast<std::uint16_t>(validated.day);
+    e.validatedDayOfWeek = static_cast<std::uint16_t>(validated.dayOfWeek);
+    return e;
+}
+
+void writeEntries(const std::string &path, const std::vector<StudentHistoryEntry> &entries)
+{
+    Bytes b;
+    for (const auto &e : entries) {
+        auto r = encodeStudentHistoryEntry(e);
+        b.insert(b.end(), r.begin(), r.end());
+    }
+    writeBytes(path, b);
+}
+
+constexpr std::size_t kHist = kHistoryRecordSize;
+
+// A card file X.tvg with four cards and its history file X.TV0 of four records, and the
+// class CM2 (ELEVEA, ELEVEB) in the folder "classe".
+class BrevetsTest : public ::testing::Test
+{
+protected:
+    BrevetsTest()
+        : ws(platform, screen, dialogs)
+    {
+        ws.studentDialogs = &studentDialogs;
+        ws.currentPath = dir.file("X.tvg");
+        ws.cards.header = std::make_unique<HeaderRecord>();
+        setFixedText(ws.cards.header->historyFileName, "X.TV0");
+        addCard("Lecture \xE0 voix haute", kAvailableFree, true);
+        addCard("Calcul", "indisponible", true);
+        addCard("Dessin", kAvailableFree, false);
+        addCard("Chant", "indisponible", false);
+        ws.cards.currentCard = ws.cards.firstCard;
+
+        historyBefore.assign(4 * kHist, 0);
+        for (std::size_t n = 0; n < 4; ++n) {
+            put(historyBefore, n * kHist, "Observer\r\nParler " + std::to_string(n));
+            put(historyBefore, n * kHist + 1001, "Lire un texte " + std::to_string(n));
+        }
+        writeBytes(historyPath(), historyBefore);
+
+        fs::create_directory(dir.file("classe"));
+        std::ofstream cls(dir.file("classe/CM2.TCL"), std::ios::binary);
+        cls.write("ELEVEA\0\0\0\0\0\0\0ELEVEB\0\0\0\0\0\0\0", 26);
+        cls.close();
+        platform.openPaths.push_back(dir.file("classe/CM2.TCL"));
+        EXPECT_TRUE(openClass(ws));
+        screen.calls.clear();
+    }
+
+    CardRecord &addCard(const std::string &title, const std::string &availability, bool mark)
+    {
+        auto *c = new CardRecord;
+        c->sequenceNo = static_cast<std::uint16_t>(ws.cards.cardCount);
+        setFieldText(*c, FieldTitle, title);
+        setFieldText(*c, FieldNumber, automaticNumber(c->sequenceNo));
+        setFieldText(*c, FieldAvailability, availability);
+        c->listedFlag[FieldAvailability] = mark ? 1 : 0;
+        c->brevetCount = 4;
+        ws.cards.appendToFileOrder(c);
+        ++ws.cards.cardCount;
+        return *c;
+    }
+    CardRecord &card(int n)
+    {
+        CardRecord *c = ws.cards.firstCard;
+        while (n-- > 0)
+            c = c->next;
+        return *c;
+    }
+    std::string historyPath() const { return dir.file("X.TV0"); }
+    std::string studentPath(const std::string &name = "ELEVEA.CM2") const
+    {
+        return dir.file("classe/" + name);
+    }
+    void setState(int n, const std::string &text, int mark)
+    {
+        setFieldText(card(n), FieldAvailability, text);
+        card(n).listedFlag[FieldAvailability] = static_cast<std::uint8_t>(mark);
+    }
+    std::string availability(int n) { return std::string(fieldView(card(n), FieldAvailability)); }
+    std::vector<int> marks()
+    {
+        std::vector<int> out;
+        for (CardRecord *c = ws.cards.firstCard; c; c = c->next)
+            out.push_back(c->listedFlag[FieldAvailability]);
+        return out;
+    }
+    void prepareCurrent()
+    {
+        platform.answers.push_back(MessageAnswer::Yes);
+        prepareBrevet(ws);
+    }
+    void validateCurrent()
+    {
+        platform.answers.push_back(MessageAnswer::Yes);
+        validateBrevet(ws);
+    }
+    // The current card as prepared by ELEVEA on an earlier day, with its entry number `n`.
+    void markPrepared(std::uint16_t n)
+    {
+        CardRecord &c = *ws.cards.currentCard;
+        setFieldText(c, FieldObtainedBy, "ELEVEA.CM2");
+        setFieldText(c, FieldAvailability, kAvailableBrevete);
+        c.studentEntry = n;
+        Bytes h = historyBefore;
+        put(h, c.sequenceNo * kHist + 2002, std::string("ELEVEA.CM2"));
+        h[c.sequenceNo * kHist + 2015] = static_cast<std::uint8_t>(n);
+        writeBytes(historyPath(), h);
+    }
+    // What the history file holds after the current card's record was emptied.
+    Bytes historyWithEmptyRecord()
+    {
+        Bytes h = historyBefore;
+        std::size_t at = ws.cards.currentCard->sequenceNo * kHist + 2002;
+        std::fill(h.begin() + static_cast<long>(at), h.begin() + static_cast<long>(at + 15), 0);
+        return h;
+    }
+
+    test::TempDir dir;
+    test::FakePlatform platform;
+    test::FakeScreen screen;
+    test::FakeDialogs dialogs;
+    test::FakeStudentDialogs studentDialogs;
+    Workspace ws;
+    Bytes historyBefore;
+};
+
+TEST_F(BrevetsTest, PrepareAsksThenRecordsInTheCardAndBothFiles)
+{
+    ws.cards.currentCard = &card(1);
+    setFieldText(card(1), FieldAvailability, kAvailableFree);
+    prepareCurrent();
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Brevet\r\nCalcul\r\npar\r\nELEVEA.CM2");
+    EXPECT_EQ(platform.messages[0].caption, "Confirmation Brevet");
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(platform.beeps, 0);
+
+    EXPECT_EQ(availability(1), kAvailableBrevete);
+    EXPECT_EQ(fieldView(card(1), FieldObtainedBy), "ELEVEA.CM2");
+    EXPECT_EQ(card(1).studentEntry, 0);
+    EXPECT_EQ(card(1).brevetCount, 5);
+    EXPECT_TRUE(ws.cards.fileModified);
+    EXPECT_TRUE(screen.called("display"));
+
+    // The student's entry: title, number, today's date, nothing validated, zero link.
+    Bytes s = readBytes(studentPath());
+    ASSERT_EQ(s.size(), 142u);
+    Bytes expected(142, 0);
+    put(expected, 0, "Calcul");
+    put(expected, 61, "     2");
+    const std::uint16_t date[4] = { 2026, 12, 22, 2 };
+    for (int i = 0; i < 4; ++i) {
+        expected[122 + 2 * i] = static_cast<std::uint8_t>(date[i] & 0xFF);
+        expected[123 + 2 * i] = static_cast<std::uint8_t>(date[i] >> 8);
+    }
+    EXPECT_EQ(s, expected);
+
+    // The card's history record names the student and the entry; the other bytes stay.
+    Bytes h = readBytes(historyPath());
+    Bytes hExpected = historyBefore;
+    put(hExpected, kHist + 2002, "ELEVEA.CM2");
+    EXPECT_EQ(h, hExpected);
+
+    // A second brevet by the same student is the next entry of the same file.
+    ws.cards.currentCard = &card(2);
+    platform.date = { 2027, 1, 4, 1 };
+    prepareCurrent();
+    EXPECT_EQ(card(2).studentEntry, 1);
+    s = readBytes(studentPath());
+    ASSERT_EQ(s.size(), 284u);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), s.begin()));
+    EXPECT_EQ(textAt(s, 142, 61), "Dessin");
+    EXPECT_EQ(wordAt(s, 142 + 122), 2027);
+    h = readBytes(historyPath());
+    EXPECT_EQ(textAt(h, 2 * kHist + 2002, 13), "ELEVEA.CM2");
+    EXPECT_EQ(wordAt(h, 2 * kHist + 2015), 1);
+}
+
+TEST_F(BrevetsTest, ConfirmationShowsAccentedTitlesAndTheChosenStudent)
+{
+    ws.students.currentStudent = &ws.students.studentList.back();
+    platform.answers.push_back(MessageAnswer::No);
+    prepareBrevet(ws);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Brevet\r\nLecture à voix haute\r\npar\r\nELEVEB.CM2");
+}
+
+TEST_F(BrevetsTest, AnsweringNoChangesNothing)
+{
+    platform.answers.push_back(MessageAnswer::No);
+    prepareBrevet(ws);
+    markPrepared(0);
+    writeEntries(studentPath(), { entry("Lecture", { 1996, 3, 2, 6 }) });
+    Bytes student = readBytes(studentPath());
+    Bytes history = readBytes(historyPath());
+    platform.answers.push_back(MessageAnswer::No);
+    validateBrevet(ws);
+
+    EXPECT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(availability(0), kAvailableBrevete);
+    EXPECT_EQ(card(0).brevetCount, 4);
+    EXPECT_FALSE(ws.cards.fileModified);
+    EXPECT_EQ(readBytes(studentPath()), student);
+    EXPECT_EQ(readBytes(historyPath()), history);
+    EXPECT_FALSE(screen.called("display"));
+}
+
+TEST_F(BrevetsTest, PrepareOnlyBeepsUnlessTheCardIsAvailable)
+{
+    for (const char *text :
+        { "pr\xE9par\xE9 ", kAvailableBrevete, "indisponible", "Disponible", "disponible ", "" }) {
+        setFieldText(card(0), FieldAvailability, text);
+        prepareBrevet(ws);
+        EXPECT_EQ(availability(0), text);
+        EXPECT_TRUE(fieldView(card(0), FieldObtainedBy).empty());
+    }
+    EXPECT_EQ(platform.beeps, 6);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_FALSE(fs::exists(studentPath()));
+    EXPECT_FALSE(ws.cards.fileModified);
+}
+
+TEST_F(BrevetsTest, PreparingTwiceBeepsTheSecondTime)
+{
+    prepareCurrent();
+    prepareCurrent();
+    EXPECT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.beeps, 1);
+    EXPECT_EQ(card(0).brevetCount, 5);
+    EXPECT_EQ(readBytes(studentPath()).size(), 142u);
+}
+
+TEST_F(BrevetsTest, PrepareWithoutStudentOnlyBeeps)
+{
+    std::ofstream(dir.file("classe/VID.TCL"), std::ios::binary).close();
+    platform.openPaths.push_back(dir.file("classe/VID.TCL"));
+    ASSERT_TRUE(openClass(ws));
+    prepareCurrent();
+    EXPECT_EQ(platform.beeps, 1);
+    EXPECT_EQ(availability(0), kAvailableFree);
+}
+
+TEST_F(BrevetsTest, EditsAreCommittedBeforeTheWorkAndTheEntryViewShowsTheResult)
+{
+    ws.entry.exists = true;
+    ws.cards.orderDirty = true;
+    prepareCurrent();
+    EXPECT_TRUE(screen.called("rank 0"));
+    EXPECT_TRUE(screen.called("entry"));
+    EXPECT_FALSE(screen.called("display"));
+}
+
+TEST_F(BrevetsTest, PrepareHandsTheAvailabilityMarksOver)
+{
+    struct Case
+    {
+        const char *fourth; // availability of card 3
+        int fourthMark;
+        std::vector<int> marks;
+    } cases[] = {
+        // Card 0 gives its "disponible" mark to card 2 and takes the "breveté" mark.
+        { "indisponible", 0, { 1, 1, 1, 0 } },
+        // Card 3 already lists "breveté": card 0 takes no mark.
+        { kAvailableBrevete, 1, { 0, 1, 1, 1 } },
+    };
+    for (const Case &c : cases) {
+        setState(0, kAvailableFree, 1);
+        setFieldText(card(0), FieldObtainedBy, "");
+        setState(2, kAvailableFree, 0);
+        setState(3, c.fourth, c.fourthMark);
+        prepareCurrent();
+        EXPECT_EQ(availability(0), kAvailableBrevete);
+        EXPECT_EQ(marks(), c.marks) << c.fourth;
+    }
+}
+
+TEST_F(BrevetsTest, ValidateEmptiesTheRecordAndDatesTheEntry)
+{
+    writeEntries(studentPath(), { entry("Ancien", { 1995, 9, 4, 1 }), entry("Lecture", { 1996, 3, 2, 6 }) });
+    markPrepared(1);
+    Bytes studentBefore = readBytes(studentPath());
+    platform.date = { 1997, 3, 2, 0 };
+    validateCurrent();
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(
+        platform.messages[0].text, "Validation du brevet   \r\nLecture à voix haute\r\n   \r\nELEVEA.CM2");
+    EXPECT_EQ(platform.messages[0].caption, "Confirmation Validation ");
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNo);
+
+    EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord());
+
+    Bytes s = readBytes(studentPath());
+    ASSERT_EQ(s.size(), 284u);
+    Bytes expected = studentBefore;
+    const std::uint8_t date[8] = { 0xCD, 0x07, 3, 0, 2, 0, 0, 0 };
+    std::memcpy(expected.data() + 142 + 130, date, 8);
+    EXPECT_EQ(s, expected);
+
+    EXPECT_TRUE(fieldView(card(0), FieldObtainedBy).empty());
+    EXPECT_EQ(availability(0), kAvailableFree);
+    EXPECT_EQ(card(0).studentEntry, 1);
+    EXPECT_EQ(card(0).brevetCount, 4);
+    EXPECT_TRUE(ws.cards.fileModified);
+    EXPECT_TRUE(screen.called("display"));
+}
+
+TEST_F(BrevetsTest, PrepareThenValidateLeavesAValidatedEntry)
+{
+    prepareCurrent();
+    platform.date = { 2027, 6, 30, 3 };
+    validateCurrent();
+    EXPECT_EQ(readBytes(historyPath()), historyBefore);
+    Bytes s = readBytes(studentPath());
+    ASSERT_EQ(s.size(), 142u);
+    EXPECT_EQ(wordAt(s, 122), 2026);
+    EXPECT_EQ(wordAt(s, 130), 2027);
+    EXPECT_EQ(wordAt(s, 132), 6);
+    EXPECT_EQ(wordAt(s, 134), 30);
+    EXPECT_EQ(wordAt(s, 136), 3);
+    EXPECT_EQ(availability(0), kAvailableFree);
+}
+
+TEST_F(BrevetsTest, ValidateHandsTheAvailabilityMarksOver)
+{
+    struct Case
+    {
+        const char *third; // availability of card 2
+        int thirdMark;
+        std::vector<int> marks;
+    } cases[] = {
+        // The "breveté" mark passes to card 3 and card 0 lists "disponible", which nobody listed.
+        { "indisponible", 0, { 1, 1, 0, 1 } },
+        // Card 2 already lists "disponible".
+        { kAvailableFree, 1, { 0, 1, 1, 1 } },
+    };
+    for (const Case &c : cases) {
+        markPrepared(0);
+        setState(0, kAvailableBrevete, 1);
+        setState(2, c.third, c.thirdMark);
+        setState(3, kAvailableBrevete, 0);
+        validateCurrent();
+        EXPECT_EQ(availability(0), kAvailableFree);
+        EXPECT_EQ(marks(), c.marks) << c.third;
+    }
+}
+
+TEST_F(BrevetsTest, ValidateOnlyBeepsWhenNobodyPrepares)
+{
+    setFieldText(card(0), FieldAvailability, kAvailableBrevete);
+    validateBrevet(ws);
+    EXPECT_EQ(platform.beeps, 1);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(availability(0), kAvailableBrevete);
+    EXPECT_EQ(readBytes(historyPath()), historyBefore);
+}
+
+TEST_F(BrevetsTest, PrepareCreatesAMissingHistoryFile)
+{
+    fs::remove(historyPath());
+    prepareCurrent();
+    Bytes h = readBytes(dir.file("X.tv0"));
+    ASSERT_EQ(h.size(), 4 * kHist);
+    EXPECT_EQ(textAt(h, 2002, 13), "ELEVEA.CM2");
+    EXPECT_EQ(readBytes(studentPath()).size(), 142u);
+    EXPECT_EQ(card(0).brevetCount, 5);
+}
+
+TEST_F(BrevetsTest, PrepareWritesNothingWhenTheHistoryFileCannotBeCreated)
+{
+    ws.currentPath = dir.file("absent/X.tvg");
+    prepareCurrent();
+    // The card is changed in memory only.
+    EXPECT_EQ(availability(0), kAvailableBrevete);
+    EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "ELEVEA.CM2");
+    EXPECT_EQ(card(0).brevetCount, 4);
+    EXPECT_TRUE(ws.cards.fileModified);
+    EXPECT_FALSE(fs::exists(studentPath()));
+    EXPECT_FALSE(fs::exists(dir.file("absent")));
+}
+
+TEST_F(BrevetsTest, PrepareWritesNothingWhenTheStudentFileCannotBeCreated)
+{
+    fs::create_directory(studentPath()); // a folder stands where the file would be
+    prepareCurrent();
+    EXPECT_EQ(availability(0), kAvailableBrevete);
+    EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "ELEVEA.CM2");
+    EXPECT_EQ(card(0).brevetCount, 4);
+    EXPECT_EQ(readBytes(historyPath()), historyBefore);
+}
+
+TEST_F(BrevetsTest, PrepareFindsTheStudentFileIgnoringCase)
+{
+    writeEntries(studentPath("elevea.cm2"), { entry("Ancien", { 1995, 9, 4, 1 }) });
+    prepareCurrent();
+    EXPECT_FALSE(fs::exists(studentPath()));
+    EXPECT_EQ(readBytes(studentPath("elevea.cm2")).size(), 284u);
+    EXPECT_EQ(card(0).studentEntry, 1);
+}
+
+TEST_F(BrevetsTest, ValidateFindsTheStudentFileIgnoringCase)
+{
+    writeEntries(studentPath("Elevea.Cm2"), { entry("Lecture", { 1996, 3, 2, 6 }) });
+    markPrepared(0);
+    validateCurrent();
+    EXPECT_EQ(wordAt(readBytes(studentPath("Elevea.Cm2")), 130), 2026);
+}
+
+// Failures of the validation: the card is freed in every case; what reaches the disk varies.
+TEST_F(BrevetsTest, ValidateWithoutHistoryFileWritesNothing)
+{
+    writeEntries(studentPath(), { entry("Lecture", { 1996, 3, 2, 6 }) });
+    markPrepared(0);
+    fs::remove(historyPath());
+    Bytes student = readBytes(studentPath());
+    validateCurrent();
+    EXPECT_EQ(readBytes(studentPath()), student);
+    EXPECT_FALSE(fs::exists(historyPath()));
+    EXPECT_FALSE(fs::exists(dir.file("X.tv0")));
+    EXPECT_EQ(availability(0), kAvailableFree);
+    EXPECT_TRUE(fieldView(card(0), FieldObtainedBy).empty());
+}
+
+TEST_F(BrevetsTest, ValidateWithoutStudentFileStillEmptiesTheRecord)
+{
+    markPrepared(0);
+    validateCurrent();
+    EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord());
+    EXPECT_FALSE(fs::exists(studentPath()));
+    EXPECT_EQ(availability(0), kAvailableFree);
+}
+
+TEST_F(BrevetsTest, ValidateWithAnEntryBeyondTheEndDatesNothing)
+{
+    writeEntries(studentPath(), { entry("Lecture", { 1996, 3, 2, 6 }) });
+    markPrepared(1);
+    Bytes student = readBytes(studentPath());
+    validateCurrent();
+    EXPECT_EQ(readBytes(studentPath()), student);
+    EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord());
+    EXPECT_EQ(availability(0), kAvailableFree);
+}
+
+TEST_F(BrevetsTest, ValidateNeverWritesOutsideTheClassFolder)
+{
+    // A card file names a student file in another folder.
+    writeEntries(dir.file("ELEVEA.CM2"), { entry("Lecture", { 1996, 3, 2, 6 }) });
+    writeEntries(studentPath(), { entry("Lecture", { 1996, 3, 2, 6 }) });
+    Bytes outside = readBytes(dir.file("ELEVEA.CM2"));
+    Bytes inside = readBytes(studentPath());
+    for (const char *name : { "../ELEVEA.CM2", "classe/../../ELEVEA.CM2", "/tmp/ELEVEA.CM2" }) {
+        markPrepared(0);
+        setFieldText(card(0), FieldObtainedBy, name);
+        validateCurrent();
+        EXPECT_EQ(readBytes(dir.file("ELEVEA.CM2")), outside) << name;
+        EXPECT_EQ(readBytes(studentPath()), inside) << name;
+        EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord()) << name;
+        EXPECT_EQ(availability(0), kAvailableFree) << name;
+        EXPECT_TRUE(fieldView(card(0), FieldObtainedBy).empty()) << name;
+    }
+}
+
+TEST_F(BrevetsTest, StudentHistoryNeedsAClassAndAFile)
+{
+    showStudentHistory(ws); // ELEVEA has no history file yet
+    freeStudentList(ws.students);
+    showStudentHistory(ws);
+
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].text, "Historique absent");
+    EXPECT_EQ(platform.messages[0].caption, "Historique des brevets");
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(platform.messages[1].text, "Aucun breveté désigné");
+    EXPECT_EQ(platform.messages[1].caption, "Historique impossible");
+    EXPECT_EQ(platform.messages[1].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(studentDialogs.historyViews.empty());
+}
+
+TEST_F(BrevetsTest, StudentHistoryListsThreeLinesPerEntryScrolledToTheLastGroup)
+{
+    const CalendarDate p { 1996, 3, 2, 6 }, v { 1997, 2, 3, 1 };
+    writeEntries(studentPath(),
+        { entry("Un", p, v), entry("Deux", p, v), entry("En cours", { 1998, 8, 15, 6 }), entry("Trois", p, v),
+            entry("Quatre", p, v) });
+    showStudentHistory(ws);
+
+    ASSERT_EQ(studentDialogs.historyViews.size(), 1u);
+    const StudentHistoryView &view = studentDialogs.historyViews[0];
+    EXPECT_EQ(view.studentFile, "ELEVEA.CM2");
+    ASSERT_EQ(view.validatedLines.size(), 12u);
+    EXPECT_EQ(view.validatedLines[9], "Quatre");
+    EXPECT_EQ(view.validatedLines[10], "Samedi 2 Mars 1996");
+    EXPECT_EQ(view.validatedLines[11], "Lundi 3 F\xE9vrier 1997");
+    EXPECT_EQ(view.validatedTopLine, 9);
+    EXPECT_EQ(view.preparedLines, (std::vector<std::string> { "En cours", "Samedi 15 Ao\xFBt 1998", "" }));
+    EXPECT_EQ(view.preparedTopLine, 0);
+    // The history is loaded for the dialog only.
+    EXPECT_TRUE(ws.students.studentHistory.empty());
+}
+
+TEST(StudentHistoryScroll, TheLastGroupOfThreeEntriesShowsAtTheTop)
+{
+    const std::pair<std::size_t, int> cases[]
+        = { { 0, 0 }, { 3, 0 }, { 9, 0 }, { 10, 9 }, { 12, 9 }, { 18, 9 }, { 19, 18 } };
+    for (auto [lines, top] : cases)
+        EXPECT_EQ(firstVisibleLine(lines), top) << lines;
+}
+
+TEST_F(BrevetsTest, BrevetCountInWords)
+{
+    const std::pair<std::uint16_t, const char *> cases[]
+        = { { 0, "0 brevet" }, { 1, "1 brevet" }, { 2, "2 brevets" }, { 65535, "65535 brevets" } };
+    for (auto [count, text] : cases) {
+        card(0).brevetCount = count;
+        showBrevetCount(ws);
+        ASSERT_FALSE(platform.messages.empty());
+        EXPECT_EQ(platform.messages.back().text, text);
+        EXPECT_EQ(platform.messages.back().caption, "Lecture à voix haute");
+        EXPECT_EQ(platform.messages.back().icon, MessageIcon::Information);
+        EXPECT_EQ(platform.messages.back().buttons, MessageButtons::Ok);
+    }
+}
+
+} // namespace
+} // namespace tav
