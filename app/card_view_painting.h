@@ -1,0 +1,20 @@
+#pragma once
+// What both card views draw themselves: the 14 field labels and the class mark.
+#include <QPainter>
+
+namespace tav {
+
+struct Workspace;
+
+// Positions of the labels and of the mark area in a view's client area.
+void paintFieldLabels(QPainter &painter);
+// The class mark of the current card in the 64 x 64 square at (552, 248): an empty white
+// square, a disc of the class colour, or the class picture.
+void paintClassMark(QPainter &painter, Workspace &ws);
+// A Windows colour value (0x00BBGGRR) as a QColor.
+QColor colorFromWindows(unsigned value);
+
+constexpr int kViewMinimumWidth = 620;
+constexpr int kViewMinimumHeight = 400;
+
+} // namespace tav

@@ -1,0 +1,94 @@
+#pragma once
+// The main window: the menu "MENU_1", the accelerators, the strip of seven buttons and the
+// selection indicator, the status strip, and one of the two card views. It owns the
+// workspace of the running program and dispatches every command to the operation that
+// owns it; the operations reach the screen and the dialogs through the Screen and Dialogs
+// interfaces it implements.
+#include "session/dialogs.h"
+#include "session/screen.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <memory>
+
+class QAction;
+class QPushButton;
+
+namespace tav {
+
+class CardDisplayView;
+class CardEntryView;
+class ClientArea;
+class Platform;
+class QtPlatform;
+class SelectionIndicator;
+class SearchDialogs;
+class StudentDialogs;
+struct Workspace;
+
+class MainWindow : public QMainWindow, public Screen, public Dialogs
+{
+    Q_OBJECT
+public:
+    // `platform` may be given by tests (a fake); by default the Qt platform is used.
+    explicit MainWindow(Platform *platform = nullptr);
+    ~MainWindow() override;
+
+    Workspace &workspace() { return *ws_; }
+    QAction *action(int id) const;
+    QPushButton *button(int id) const;
+    CardEntryView *entryView() const { return entryView_; }
+    CardDisplayView *displayView() const { return displayView_; }
+    SelectionIndicator *selectionIndicator() const { return indicator_; }
+    ClientArea *clientArea() const { return client_; }
+
+    // Runs a menu command or a button as the user's choice would.
+    void dispatch(int id);
+
+    // Screen
+    void paintRankBox(int level) override;
+    void paintTotalBox() override;
+    void paintSelectionBox() override;
+    void paintClassBox() override;
+    void paintStudentBox() override;
+    void setWindowTitle(const std::string &title) override;
+    void invalidateSelectionIndicator() override;
+    void showEntryView() override;
+    void showDisplayView() override;
+    void entryViewChanged() override;
+    void displayViewChanged() override;
+    void setLevelFieldVisible(bool visible) override;
+
+    // Dialogs
+    bool runGoto(const std::function<bool(const std::string &text)> &find) override;
+    std::optional<std::vector<int>> runSortKeys(const std::vector<std::string> &labels,
+                                                const std::vector<int> &selected) override;
+    bool runDeleteCard(const std::function<bool(bool mention)> &confirm) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenu();
+    void buildStrip();
+    void mirrorCommandState(int id);
+    void showAbout();
+    void showMemory();
+    void quit();
+    void clipboard(int id);
+
+    std::unique_ptr<Platform> ownPlatform_;
+    Platform *platform_ = nullptr;
+    std::unique_ptr<Workspace> ws_;
+    std::unique_ptr<SearchDialogs> searchDialogs_;
+    std::unique_ptr<StudentDialogs> studentDialogs_;
+    ClientArea *client_ = nullptr;
+    CardEntryView *entryView_ = nullptr;
+    CardDisplayView *displayView_ = nullptr;
+    SelectionIndicator *indicator_ = nullptr;
+    std::map<int, QAction *> actions_;
+    std::map<int, QPushButton *> buttons_;
+};
+
+} // namespace tav
