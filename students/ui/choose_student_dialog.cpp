@@ -3,8 +3,11 @@
 #include "app/french_sort.h"
 #include "app/text_convert.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +71,8 @@ ChooseStudentDialog::ChooseStudentDialog(
     combo_->setCurrentIndex(-1);
     combo_->lineEdit()->setValidator(new TypingLimit(kTypingLimit, combo_));
     combo_->setAccessibleName(QStringLiteral("Elève :"));
+    // The list is open while the user starts typing: the keys that edit go to the edit part.
+    combo_->view()->installEventFilter(this);
 
     auto *label = new QLabel(QStringLiteral("&Elève :"), this);
     label->setBuddy(combo_);
@@ -103,6 +108,23 @@ void ChooseStudentDialog::showEvent(QShowEvent *event)
         shownOnce_ = true;
         QTimer::singleShot(0, combo_, &QComboBox::showPopup);
     }
+}
+
+bool ChooseStudentDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == combo_->view() && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool edits = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+            || (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (edits) {
+            combo_->hidePopup();
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                static_cast<quint16>(key->count()));
+            QCoreApplication::sendEvent(combo_->lineEdit(), &copy);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ChooseStudentDialog::pressOk()

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -88,10 +89,14 @@ TEST_F(StudentDialogsTest, TypingANameAndOkChoosesTheStudent)
         ASSERT_NE(combo, nullptr);
         EXPECT_EQ(combo->accessibleName(), QStringLiteral("Elève :"));
         EXPECT_EQ(items(combo), (QStringList { "denis", "ELEVEAB", "Émile", "PAUL" }));
-        // The list opens with the dialog.
-        EXPECT_TRUE(test::waitFor([combo] { return combo->view()->isVisible(); }));
-        combo->hidePopup();
-        QTest::keyClicks(combo->lineEdit(), "paul");
+        // The list opens with the dialog; what the user types while it is open goes to the edit.
+        ASSERT_TRUE(test::waitFor([combo] { return combo->view()->isVisible(); }));
+        QWindow *list = combo->view()->window()->windowHandle();
+        ASSERT_NE(list, nullptr);
+        for (Qt::Key k : { Qt::Key_P, Qt::Key_A, Qt::Key_U, Qt::Key_L })
+            QTest::keyClick(list, k);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("paul"));
+        EXPECT_FALSE(combo->view()->isVisible());
         QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton);
     });
     EXPECT_TRUE(chooseStudent(ws));
