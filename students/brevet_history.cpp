@@ -1,16 +1,320 @@
-// Temporary bodies so that the modules calling them link; replaced by the history file.
 #include "students/brevet_history.h"
 
-namespace tav {
+#include "cards/card_file.h"
+#include "common/file_lookup.h"
+#include "common/safe_file.h"
 
-std::string historyFilePath(const Workspace &) { return {}; }
-bool createHistoryFile(Workspace &) { return false; }
-void writeHistoryRecord(Workspace &) { }
-int readHistoryRecord(Workspace &, CardRecord &) { return 1; }
-int reconcileHistory(Workspace &) { return 1; }
-void copyHistoryFile(Workspace &, const std::string &) { }
-std::uint32_t historyRecordCount(const std::string &) { return 0; }
-bool readHistoryRecordAt(const std::string &, std::uint32_t, BrevetHistoryRecord &) { return false; }
-bool writeHistoryRecordAt(const std::string &, std::uint32_t, const BrevetHistoryRecord &) { return false; }
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace tav {
+namespace {
+
+struct FileCloser
+{
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+int lastError()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+std::uint32_t recordCount(std::FILE *f)
+{
+    struct stat st;
+    if (::fstat(fileno(f), &st) != 0 || st.st_size < 0)
+        return 0;
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(st.st_size) / kHistoryRecordSize);
+}
+
+// Reads record n; a record beyond the end (or cut short) reads as empty.
+void readRecord(std::FILE *f, std::uint32_t n, BrevetHistoryRecord &record)
+{
+    std::array<std::uint8_t, kHistoryRecordSize> bytes {};
+    if (n >= recordCount(f)
+        || std::fseek(f, static_cast<long>(n) * static_cast<long>(kHistoryRecordSize), SEEK_SET) != 0
+        || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        bytes.fill(0);
+    decodeHistoryRecord(bytes.data(), record);
+}
+
+// Writes record n, padding a shorter file with empty records up to it.
+bool writeRecord(std::FILE *f, std::uint32_t n, const BrevetHistoryRecord &record)
+{
+    std::uint32_t count = recordCount(f);
+    if (std::fseek(
+            f, static_cast<long>(count < n ? count : n) * static_cast<long>(kHistoryRecordSize), SEEK_SET)
+        != 0)
+        return false;
+    const auto empty = encodeHistoryRecord(BrevetHistoryRecord {});
+    for (; count < n; ++count)
+        if (std::fwrite(empty.data(), 1, empty.size(), f) != empty.size())
+            return false;
+    const auto bytes = encodeHistoryRecord(record);
+    return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+}
+
+// The header's name of 12 characters at most, compared with what setFixedText keeps.
+bool storedAs(const HeaderRecord &header, const std::string &name)
+{
+    std::array<char, 13> field {};
+    setFixedText(field, name);
+    return fixedText(field) == fixedText(header.historyFileName);
+}
+
+bool equalIgnoringAsciiCase(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string historyFileNameAtLoad(const std::string &cardPath)
+{
+    return baseNameOf(cardPath) + ".TV0";
+}
+std::string historyFileNameAtSaveAs(const std::string &cardPath)
+{
+    return baseNameOf(cardPath) + ".tv0";
+}
+std::string createdHistoryFilePath(const std::string &cardPath)
+{
+    return companionPath(cardPath, '0');
+}
+
+std::string historyFilePath(const Workspace &ws)
+{
+    if (!ws.cards.header)
+        return {};
+    std::string name(fixedText(ws.cards.header->historyFileName));
+    if (name.empty())
+        return {};
+    // The header holds at most 12 characters; the full name is the card file's own.
+    for (const std::string &full :
+        { historyFileNameAtLoad(ws.currentPath), historyFileNameAtSaveAs(ws.currentPath) })
+        if (full.size() > 12 && storedAs(*ws.cards.header, full)) {
+            name = full;
+            break;
+        }
+    if (!isPlainFileName(name))
+        return {};
+    return resolveExisting(folderOf(ws.currentPath), name);
+}
+
+bool createHistoryFile(Workspace &ws)
+{
+    const std::string named = historyFilePath(ws);
+    if (named.empty())
+        return false;
+    // The card file's path with its last character replaced by "0" ("X.tvg" gives "X.tv0"),
+    // as long as that is the file the header names; a card file of another extension gets
+    // the file its header names, so that the file created is the one read and written.
+    std::string path = resolveExisting(createdHistoryFilePath(ws.currentPath));
+    if (!equalIgnoringAsciiCase(fileNameOf(path), fileNameOf(named)))
+        path = named;
+    if (path == ws.currentPath) // a card file whose name ends in "0" is not overwritten
+        return false;
+    const CardRecord *last = ws.cards.lastCard();
+    const std::uint32_t records = last ? static_cast<std::uint32_t>(last->sequenceNo) + 1 : 0;
+    const auto empty = encodeHistoryRecord(BrevetHistoryRecord {});
+    SafeFile file(path);
+    if (!file.open())
+        return false;
+    for (std::uint32_t i = 0; i < records; ++i)
+        if (!file.write(empty.data(), empty.size()))
+            return false;
+    return file.commit();
+}
+
+void writeHistoryRecord(Workspace &ws)
+{
+    CardRecord *card = ws.cards.currentCard;
+    if (!card)
+        return;
+    std::string path = historyFilePath(ws);
+    if (path.empty())
+        return;
+    FilePtr f(std::fopen(path.c_str(), "r+b"));
+    if (!f) {
+        if (!createHistoryFile(ws))
+            return;
+        path = historyFilePath(ws);
+        f.reset(std::fopen(path.c_str(), "r+b"));
+        if (!f)
+            return;
+    }
+    const std::uint32_t count = recordCount(f.get());
+    std::uint32_t n = card->sequenceNo;
+    if (n > count) {
+        n = count;
+        card->sequenceNo = static_cast<std::uint16_t>(count);
+        ws.cards.fileModified = true;
+    }
+    writeRecord(f.get(), n, ws.historyBuffer);
+}
+
+int readHistoryRecord(Workspace &ws, CardRecord &card)
+{
+    std::string path = historyFilePath(ws);
+    if (path.empty())
+        return ENOENT;
+    errno = 0;
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f) {
+        createHistoryFile(ws);
+        path = historyFilePath(ws);
+        errno = 0;
+        f.reset(std::fopen(path.c_str(), "rb"));
+        if (!f)
+            return lastError();
+    }
+    readRecord(f.get(), card.sequenceNo, ws.historyBuffer);
+    return 0;
+}
+
+int reconcileHistory(Workspace &ws)
+{
+    CardList &list = ws.cards;
+    if (!list.header)
+        return EINVAL;
+    setFixedText(list.header->historyFileName, historyFileNameAtLoad(ws.currentPath));
+    const std::string path = historyFilePath(ws);
+    if (path.empty())
+        return ENOENT;
+    errno = 0;
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f)
+        return lastError();
+
+    ws.progress.startProgress("Concordance des brevets ", list.cardCount);
+    AvailabilityMarks marks(list);
+    BrevetHistoryRecord record;
+    for (CardRecord *c = list.firstCard; c; c = c->next) {
+        ws.progress.stepProgress();
+        readRecord(f.get(), c->sequenceNo, record);
+        const std::string_view student = fixedText(record.studentFile);
+        if (student == fieldView(*c, FieldObtainedBy))
+            continue;
+        if (!student.empty()) {
+            setFieldText(*c, FieldObtainedBy, student);
+            c->studentEntry = record.studentEntry;
+            marks.change(*c, kAvailablePrepared);
+        } else {
+            setFieldText(*c, FieldObtainedBy, "");
+            marks.change(*c, kAvailableFree);
+        }
+    }
+    return 0;
+}
+
+void copyHistoryFile(Workspace &ws, const std::string &oldPath)
+{
+    FilePtr old(std::fopen(oldPath.c_str(), "rb"));
+    if (!old) {
+        createHistoryFile(ws);
+        return;
+    }
+    const std::string newPath = historyFilePath(ws);
+    if (newPath.empty())
+        return;
+    std::error_code ec;
+    if (std::filesystem::equivalent(oldPath, newPath, ec)) // already the history file of this name
+        return;
+    const std::uint32_t count = recordCount(old.get());
+    SafeFile copy(newPath);
+    if (!copy.open())
+        return;
+    std::array<std::uint8_t, kHistoryRecordSize> bytes;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (std::fread(bytes.data(), 1, bytes.size(), old.get()) != bytes.size()
+            || !copy.write(bytes.data(), bytes.size()))
+            return;
+    copy.commit();
+}
+
+std::uint32_t historyRecordCount(const std::string &path)
+{
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    return f ? recordCount(f.get()) : 0;
+}
+
+bool readHistoryRecordAt(const std::string &path, std::uint32_t n, BrevetHistoryRecord &record)
+{
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f)
+        return false;
+    readRecord(f.get(), n, record);
+    return true;
+}
+
+bool writeHistoryRecordAt(const std::string &path, std::uint32_t n, const BrevetHistoryRecord &record)
+{
+    FilePtr f(std::fopen(path.c_str(), "r+b"));
+    if (!f || !writeRecord(f.get(), n, record))
+        return false;
+    return std::fclose(f.release()) == 0;
+}
+
+AvailabilityMarks::AvailabilityMarks(CardList &list)
+{
+    for (CardRecord *c = list.firstCard; c; c = c->next) {
+        const std::size_t pos = cards_.size();
+        cards_.push_back(c);
+        position_.emplace(c, pos);
+        std::string text(fieldView(*c, FieldAvailability));
+        holders_[text].insert(pos);
+        if (c->listedFlag[FieldAvailability])
+            ++marks_[text];
+    }
+}
+
+void AvailabilityMarks::change(CardRecord &card, std::string_view newText)
+{
+    auto at = position_.find(&card);
+    if (at == position_.end())
+        return;
+    const std::size_t pos = at->second;
+    const std::string oldText(fieldView(card, FieldAvailability));
+    holders_[oldText].erase(pos);
+    if (card.listedFlag[FieldAvailability]) {
+        card.listedFlag[FieldAvailability] = 0;
+        --marks_[oldText];
+        const auto &others = holders_[oldText];
+        if (!oldText.empty() && !others.empty()) {
+            CardRecord *heir = cards_[*others.begin()];
+            if (!heir->listedFlag[FieldAvailability]) {
+                heir->listedFlag[FieldAvailability] = 1;
+                ++marks_[oldText];
+            }
+        }
+    }
+    setFieldText(card, FieldAvailability, newText);
+    const std::string stored(fieldView(card, FieldAvailability));
+    holders_[stored].insert(pos);
+    if (!stored.empty() && marks_[stored] <= 0) {
+        card.listedFlag[FieldAvailability] = 1;
+        ++marks_[stored];
+    }
+}
+
+void changeAvailability(CardList &list, CardRecord &card, std::string_view newText)
+{
+    AvailabilityMarks marks(list);
+    marks.change(card, newText);
+}
 
 } // namespace tav

@@ -1,26 +1,86 @@
 #pragma once
 // The brevet history file beside a card file: one 2017-byte record per card, at the
-// card's sequenceNo, read and written through the workspace's historyBuffer.
+// card's sequenceNo, read and written through the workspace's historyBuffer. The file is
+// opened and closed by each operation. A record beyond the end of a short file reads as
+// empty and is written at the next write.
 #include "session/workspace.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace tav {
 
+// Availability texts the history file gives a card (Windows-1252).
+inline constexpr const char *kAvailablePrepared = "pr\xE9par\xE9 ";
+inline constexpr const char *kAvailableFree = "disponible";
+
+// Names of the history file of a card file: its base name + ".TV0" (set at load),
+// + ".tv0" (set by Save As); the file created is the card file's path with its last
+// character replaced by "0".
+std::string historyFileNameAtLoad(const std::string &cardPath);
+std::string historyFileNameAtSaveAs(const std::string &cardPath);
+std::string createdHistoryFilePath(const std::string &cardPath);
+
 // Path of the history file named by the header's historyFileName, in the card file's
-// folder (found ignoring letter case when the exact name is absent).
+// folder (found ignoring letter case when the exact name is absent). Empty when the card
+// file has no history file yet or the header names something that is not a plain file
+// name. A base name too long for the header's 12 characters is taken from the card
+// file's path.
 std::string historyFilePath(const Workspace &ws);
 
+// Creates (or replaces) the history file with one empty record for each sequenceNo from
+// 0 to that of the last card in file order, under the card file's path with its last
+// character replaced by "0" (the file the header names when that differs by more than
+// letter case). False when it cannot be created, or when the card file has no history
+// file name yet (a new file gets one at its first Save As).
 bool createHistoryFile(Workspace &ws);
+// Writes historyBuffer as the record of the current card; a card whose sequenceNo lies
+// beyond the end of the file is renumbered to the next free record, and the card file is
+// then marked modified so that the new number is saved.
 void writeHistoryRecord(Workspace &ws);
+// Reads the record of `card` into historyBuffer: 0, or the system error when the file
+// cannot be opened even after creating it (the buffer is then unchanged).
 int readHistoryRecord(Workspace &ws, CardRecord &card);
+// After a load: names the history file after the card file (".TV0") and brings every
+// card's obtainedBy and availability into line with its record. 0, or the system error
+// when the history file cannot be opened (the cards then stay as the card file has them).
 int reconcileHistory(Workspace &ws);
+// After Save As under a new name: copies the old history file to the new name, or creates
+// a history file of empty records when the old one cannot be opened.
 void copyHistoryFile(Workspace &ws, const std::string &oldPath);
 
-// Record access by number in a history file. A record beyond the end reads as empty.
+// Record access by number in a history file. A record beyond the end reads as empty;
+// writing beyond the end pads the file with empty records. False when the file cannot be
+// opened (it is never created here) or written.
 std::uint32_t historyRecordCount(const std::string &path); // 0 when the file is missing
 bool readHistoryRecordAt(const std::string &path, std::uint32_t n, BrevetHistoryRecord &record);
 bool writeHistoryRecordAt(const std::string &path, std::uint32_t n, const BrevetHistoryRecord &record);
+
+// The availability mark (listedFlag of field 6): one card per distinct availability text
+// carries it. When a card changes its availability, a mark it carries passes to the first
+// other card, in file order, with the old text (or disappears with that value), and the
+// card takes the mark of its new text when no card carries it. The index makes each change
+// cost a logarithm of the card count rather than a walk of the file.
+class AvailabilityMarks
+{
+public:
+    explicit AvailabilityMarks(CardList &list);
+    void change(CardRecord &card, std::string_view newText);
+
+private:
+    std::vector<CardRecord *> cards_; // file order
+    std::unordered_map<const CardRecord *, std::size_t> position_;
+    std::map<std::string, std::set<std::size_t>> holders_; // text -> positions of the cards holding it
+    std::map<std::string, int> marks_; // text -> number of cards carrying its mark
+};
+
+// One change of availability with the hand-over of the mark.
+void changeAvailability(CardList &list, CardRecord &card, std::string_view newText);
 
 } // namespace tav

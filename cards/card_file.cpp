@@ -1,0 +1,325 @@
+#include "cards/card_file.h"
+
+#include "cards/sort_order.h"
+#include "common/file_lookup.h"
+#include "common/safe_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace tav {
+namespace {
+
+struct FileCloser
+{
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The whole contents of a file; nullopt when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> readAll(const std::string &path)
+{
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+        bytes.insert(bytes.end(), buf, buf + n);
+    if (std::ferror(f.get()))
+        return std::nullopt;
+    return bytes;
+}
+
+// A companion named like the card file itself (a card file whose name ends in "1" or
+// "2") would overwrite it: such a companion is neither read nor written.
+bool isCardFileItself(const std::string &companion, const std::string &cardPath)
+{
+    return companion == cardPath;
+}
+
+void readOfferers(const std::string &path, CardList &list, Progress &progress)
+{
+    auto bytes = readAll(path);
+    if (!bytes)
+        return;
+    const std::size_t count = bytes->size() / kFileOffererSize; // whole records only
+    progress.startProgress("Chargement des offreurs", static_cast<std::uint32_t>(count));
+    FileOfferer *last = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto *o = new FileOfferer;
+        decodeFileOfferer(bytes->data() + i * kFileOffererSize, *o);
+        (last ? last->next : list.firstOfferer) = o;
+        last = o;
+        progress.stepProgress();
+    }
+}
+
+std::vector<CardOffererLink *> readLinks(const std::string &path, Progress &progress)
+{
+    std::vector<CardOffererLink *> links;
+    auto bytes = readAll(path);
+    if (!bytes)
+        return links;
+    const std::size_t count = bytes->size() / kCardOffererLinkSize;
+    progress.startProgress("Chargement de l'index des Offreurs", static_cast<std::uint32_t>(count));
+    links.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto *l = new CardOffererLink;
+        decodeCardOffererLink(bytes->data() + i * kCardOffererLinkSize, *l);
+        links.push_back(l);
+        progress.stepProgress();
+    }
+    return links;
+}
+
+// Gives each link its card (by fileRecordNo) and its offerer (by number), drops the links
+// that name neither, and chains the rest with the links of one card contiguous, in the
+// order of their first appearance.
+void attachLinks(CardList &list, std::vector<CardOffererLink *> links, Progress &progress)
+{
+    if (links.empty())
+        return;
+    progress.startProgress("Régénération de l'index des offreurs", links.back()->linkNo);
+
+    std::unordered_map<std::uint16_t, CardRecord *> cardByNo;
+    for (CardRecord *c = list.firstCard; c; c = c->next)
+        cardByNo.emplace(c->fileRecordNo, c);
+    std::unordered_map<std::uint16_t, FileOfferer *> offererByNo;
+    for (FileOfferer *o = list.firstOfferer; o; o = o->next)
+        offererByNo.emplace(o->number, o);
+
+    std::vector<CardRecord *> cardsInOrder;
+    std::unordered_map<CardRecord *, std::vector<CardOffererLink *>> runs;
+    for (CardOffererLink *l : links) {
+        progress.stepProgress();
+        auto card = cardByNo.find(l->cardNo);
+        auto offerer = offererByNo.find(l->offererNo);
+        if (card == cardByNo.end() || offerer == offererByNo.end()) {
+            delete l;
+            continue;
+        }
+        l->card = card->second;
+        l->offerer = offerer->second;
+        auto &run = runs[l->card];
+        if (run.empty())
+            cardsInOrder.push_back(l->card);
+        run.push_back(l);
+    }
+
+    CardOffererLink *last = nullptr;
+    for (CardRecord *c : cardsInOrder) {
+        auto &run = runs[c];
+        c->offererLinks = run.front();
+        for (CardOffererLink *l : run) {
+            l->next = nullptr;
+            (last ? last->next : list.firstLink) = l;
+            last = l;
+        }
+    }
+}
+
+} // namespace
+
+std::string companionPath(const std::string &cardPath, char last)
+{
+    std::string name = fileNameOf(cardPath);
+    if (name.empty())
+        return cardPath;
+    name.back() = last;
+    return joinPath(folderOf(cardPath), name);
+}
+
+std::string backupPath(const std::string &path, const char *three)
+{
+    std::string name = fileNameOf(path);
+    const std::string suffix(three);
+    // Only the file name changes, never its folder.
+    name = name.size() >= suffix.size() ? name.substr(0, name.size() - suffix.size()) + suffix : suffix;
+    return joinPath(folderOf(path), name);
+}
+
+std::string offerersFilePath(const std::string &cardPath)
+{
+    return resolveExisting(companionPath(cardPath, '1'));
+}
+std::string linksFilePath(const std::string &cardPath)
+{
+    return resolveExisting(companionPath(cardPath, '2'));
+}
+
+CardFileRead readCardFile(const std::string &path, CardList &out, Progress &progress)
+{
+    auto bytes = readAll(path);
+    if (!bytes)
+        return CardFileRead::CannotOpen;
+    const std::size_t records = bytes->size() / kRecordSize;
+    if (records < 2)
+        return CardFileRead::NoCard;
+
+    CardList list;
+    if (records > kLoadProgressThreshold) {
+        progress.open(path);
+        progress.startProgress("Chargement du fichier", static_cast<std::uint32_t>(records));
+    }
+    RecordImage image;
+    list.header = std::make_unique<HeaderRecord>();
+    std::copy_n(bytes->data(), kRecordSize, image.begin());
+    decodeHeader(image, *list.header);
+    progress.stepProgress();
+    CardRecord *last = nullptr;
+    for (std::size_t r = 1; r < records; ++r) {
+        std::copy_n(bytes->data() + r * kRecordSize, kRecordSize, image.begin());
+        auto *card = new CardRecord;
+        decodeCard(image, *card);
+        card->prev = last;
+        (last ? last->next : list.firstCard) = card;
+        last = card;
+        ++list.cardCount;
+        progress.stepProgress();
+    }
+    list.header->firstCard = list.firstCard;
+    list.currentCard = list.firstCard;
+    bytes.reset();
+
+    const std::string offerers = offerersFilePath(path);
+    if (!isCardFileItself(offerers, path))
+        readOfferers(offerers, list, progress);
+    const std::string links = linksFilePath(path);
+    if (!isCardFileItself(links, path))
+        attachLinks(list, readLinks(links, progress), progress);
+
+    out = std::move(list);
+    return CardFileRead::Ok;
+}
+
+void rebuildOrderFromRanks(CardList &list, Progress &progress)
+{
+    std::uint32_t count = 0;
+    for (CardRecord *c = list.firstCard; c; c = c->next)
+        ++count;
+    list.cardCount = count;
+    progress.startProgress("Classement des fiches", count);
+
+    // Each card goes to the slot of its rank; a rank out of range or used twice means the
+    // ranks do not describe an order.
+    std::vector<CardRecord *> byRank(static_cast<std::size_t>(count) + 1, nullptr);
+    bool valid = true;
+    for (CardRecord *c = list.firstCard; c; c = c->next) {
+        progress.stepProgress();
+        const std::uint16_t r = c->levelRank[0];
+        if (r == 0 || r > count || byRank[r]) {
+            valid = false;
+            break;
+        }
+        byRank[r] = c;
+    }
+    if (!valid) {
+        sortedAsFileOrder(list);
+    } else {
+        list.sortedHead = nullptr;
+        CardRecord *prev = nullptr;
+        for (std::uint32_t i = 1; i <= count; ++i) {
+            CardRecord *c = byRank[i];
+            c->sortedPrev = prev;
+            c->sortedNext = nullptr;
+            (prev ? prev->sortedNext : list.sortedHead) = c;
+            prev = c;
+        }
+    }
+    list.currentCard = list.sortedHead;
+}
+
+CardFileWrite writeCardFile(CardList &list, const std::string &path)
+{
+    CardFileWrite result;
+    if (!list.header) {
+        result.ok = false;
+        result.failedPath = path;
+        return result;
+    }
+
+    // Numbers first: the links, then the cards (which name their first link), then the
+    // offerers; the links then take the numbers of their card and offerer.
+    std::uint16_t linkNo = 0;
+    for (CardOffererLink *l = list.firstLink; l; l = l->next)
+        l->linkNo = ++linkNo;
+    std::uint16_t cardNo = 0;
+    for (CardRecord *c = list.firstCard; c; c = c->next) {
+        c->fileRecordNo = ++cardNo;
+        if (c->offererLinks)
+            c->firstLinkNo = c->offererLinks->linkNo;
+    }
+    std::uint16_t offererNo = 0;
+    for (FileOfferer *o = list.firstOfferer; o; o = o->next)
+        o->number = ++offererNo;
+    for (CardOffererLink *l = list.firstLink; l; l = l->next) {
+        l->cardNo = l->card ? l->card->fileRecordNo : 0;
+        l->offererNo = l->offerer ? l->offerer->number : 0;
+    }
+
+    std::vector<std::unique_ptr<SafeFile>> files;
+    auto failWith = [&](const SafeFile &f) {
+        result.ok = false;
+        result.failedPath = f.path();
+        result.error = f.error();
+        return result;
+    };
+
+    files.push_back(std::make_unique<SafeFile>(path, resolveExisting(backupPath(path, "bak"))));
+    SafeFile &cards = *files.back();
+    if (!cards.open())
+        return failWith(cards);
+    RecordImage image = encodeHeader(*list.header);
+    if (!cards.write(image.data(), image.size()))
+        return failWith(cards);
+    for (CardRecord *c = list.firstCard; c; c = c->next) {
+        image = encodeCard(*c);
+        if (!cards.write(image.data(), image.size()))
+            return failWith(cards);
+    }
+
+    const std::string offerersPath = offerersFilePath(path);
+    if (!isCardFileItself(offerersPath, path)) {
+        files.push_back(
+            std::make_unique<SafeFile>(offerersPath, resolveExisting(backupPath(offerersPath, "ba1"))));
+        SafeFile &f = *files.back();
+        if (!f.open())
+            return failWith(f);
+        for (FileOfferer *o = list.firstOfferer; o; o = o->next) {
+            auto bytes = encodeFileOfferer(*o);
+            if (!f.write(bytes.data(), bytes.size()))
+                return failWith(f);
+        }
+    }
+
+    const std::string linksPath = linksFilePath(path);
+    if (!isCardFileItself(linksPath, path)) {
+        files.push_back(std::make_unique<SafeFile>(linksPath, resolveExisting(backupPath(linksPath, "ba2"))));
+        SafeFile &f = *files.back();
+        if (!f.open())
+            return failWith(f);
+        for (CardOffererLink *l = list.firstLink; l; l = l->next) {
+            auto bytes = encodeCardOffererLink(*l);
+            if (!f.write(bytes.data(), bytes.size()))
+                return failWith(f);
+        }
+    }
+
+    // Everything is on the disk before anything is put in place. The card file goes first;
+    // the companions not yet committed are discarded with the vector when one fails.
+    for (auto &f : files)
+        if (!f->finish())
+            return failWith(*f);
+    for (auto &f : files)
+        if (!f->commit())
+            return failWith(*f);
+    return result;
+}
+
+} // namespace tav

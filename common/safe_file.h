@@ -1,0 +1,85 @@
+#pragma once
+// Crash-safe replacement of a file: the new contents go to a temporary file in the same
+// folder, which is flushed to the disk and then renamed over the old file. Until the
+// rename, the old file stays whole; a failure at any step removes the temporary file and
+// leaves the old one as it was. A backup name may be given: once the new file is in
+// place, the backup holds the previous version (an older backup of that name is replaced;
+// it is removed when there was no previous version).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace tav {
+
+class SafeFile
+{
+public:
+    explicit SafeFile(std::string path, std::string backupPath = {});
+    ~SafeFile(); // discards the temporary file unless committed
+    SafeFile(const SafeFile &) = delete;
+    SafeFile &operator=(const SafeFile &) = delete;
+
+    // Creates the temporary file; false when the folder does not allow it.
+    bool open();
+    bool write(const void *data, std::size_t size);
+    // Flushes the new contents to the disk and closes the temporary file.
+    bool finish();
+    // Finishes when not done yet, moves the old version to the backup and renames the new
+    // file into place.
+    bool commit();
+    // Removes the temporary file; the old file stays.
+    void discard();
+
+    const std::string &path() const { return path_; }
+    // The system error of the step that failed (0 when none).
+    int error() const { return error_; }
+
+private:
+    bool fail(int error);
+
+    std::string path_;
+    std::string backupPath_;
+    std::string tempPath_;
+    std::FILE *file_ = nullptr;
+    std::uint64_t written_ = 0;
+    int error_ = 0;
+    bool failed_ = false;
+    bool finished_ = false;
+};
+
+// Writes a whole file through a SafeFile.
+bool writeFileSafely(
+    const std::string &path, const void *data, std::size_t size, const std::string &backupPath = {});
+
+// Faults injected into the SafeFile operations, so that tests can simulate a full disk,
+// a failing flush or a refused rename without producing them.
+struct WriteFaults
+{
+    std::string onlyFor; // file name (without folder) the faults apply to; empty: every file
+    std::int64_t failAfterBytes = -1; // a write that would pass this many bytes fails (no space left)
+    bool failOnOpen = false; // the temporary file cannot be created (no permission)
+    bool failOnFlush = false;
+    bool failOnRename = false;
+};
+
+// Installs the faults for the files written from now on; nullptr removes them.
+void setWriteFaults(const WriteFaults *faults);
+
+class ScopedWriteFaults
+{
+public:
+    explicit ScopedWriteFaults(const WriteFaults &faults)
+        : faults_(faults)
+    {
+        setWriteFaults(&faults_);
+    }
+    ~ScopedWriteFaults() { setWriteFaults(nullptr); }
+    ScopedWriteFaults(const ScopedWriteFaults &) = delete;
+    ScopedWriteFaults &operator=(const ScopedWriteFaults &) = delete;
+
+private:
+    WriteFaults faults_;
+};
+
+} // namespace tav

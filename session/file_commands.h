@@ -1,0 +1,40 @@
+#pragma once
+// The commands of the Fichier menu that concern the card file: New (101), Open (102),
+// Save (103) and Save As (104), the loading of a chosen file, the save prompt that
+// protects unsaved changes, and the main window's title.
+#include "session/workspace.h"
+
+#include <string>
+
+namespace tav {
+
+// "Tavornex  [path]".
+std::string windowTitle(const std::string &path);
+
+// The new file in memory: its header and one card (also what the program starts with).
+// The previous list must have been released.
+void buildNewCardList(Workspace &ws);
+
+// Menu 101: replaces the open file by a new one, in data-entry mode.
+void newCardFile(Workspace &ws);
+// Menu 102: asks for a card file and opens it; the open file stays when the load fails.
+void openCardFile(Workspace &ws);
+// Reads the card file at `path` with its companions into a new card list, which replaces
+// the open one only when everything was read. Answers false, with the open file
+// unchanged, when the structure or the memory guard refuses it or it cannot be read.
+bool loadCardFile(Workspace &ws, const std::string &path);
+// Menu 103: commits the entry view and writes the open file under its path. A write error
+// is reported by a message naming the file; the files on disk then keep their previous
+// version and fileModified stays set.
+bool saveCardFile(Workspace &ws);
+// Menu 104: asks for a path and writes the file there; answers true when it was written.
+bool saveCardFileAs(Workspace &ws);
+// Answers true when the open file may be dropped: asks to save unsaved changes (Yes,
+// No, Cancel), then, whatever the answer, asks to save a modified offerers bank.
+bool confirmClose(Workspace &ws);
+
+// Saves the offerers bank when the prompt's Yes asks for it. The offerers bank installs
+// it; until then it is null and Yes saves nothing.
+extern void (*saveOffererBankHook)(Workspace &ws);
+
+} // namespace tav
