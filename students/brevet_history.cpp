@@ -112,7 +112,9 @@ std::string historyFilePath(const Workspace &ws)
         }
     if (!isPlainFileName(name))
         return {};
-    return resolveExisting(folderOf(ws.currentPath), name);
+    std::string path = resolveExisting(folderOf(ws.currentPath), name);
+    // A card file whose name ends in "0" is never read or written as its own history file.
+    return path == ws.currentPath ? std::string() : path;
 }
 
 bool createHistoryFile(Workspace &ws)

@@ -29,9 +29,9 @@ std::string createdHistoryFilePath(const std::string &cardPath);
 
 // Path of the history file named by the header's historyFileName, in the card file's
 // folder (found ignoring letter case when the exact name is absent). Empty when the card
-// file has no history file yet or the header names something that is not a plain file
-// name. A base name too long for the header's 12 characters is taken from the card
-// file's path.
+// file has no history file yet, the header names something that is not a plain file
+// name, or the name designates the card file itself. A base name too long for the header's 12 characters is
+// taken from the card file's path.
 std::string historyFilePath(const Workspace &ws);
 
 // Creates (or replaces) the history file with one empty record for each sequenceNo from

@@ -184,6 +184,14 @@ TEST_F(HistoryTest, ReadingCreatesTheFileOrReportsTheError)
     EXPECT_NE(readHistoryRecord(ws, a), 0);
     EXPECT_EQ(fixedText(ws.historyBuffer.learningMethods), "gard\xE9");
 
+    // A card file named like its history file is not taken for it.
+    ws.currentPath = dir.file("X.tv0");
+    test::writeBytes(ws.currentPath, Bytes(2 * 407, 7));
+    EXPECT_EQ(historyFilePath(ws), "");
+    writeHistoryRecord(ws);
+    EXPECT_FALSE(createHistoryFile(ws));
+    EXPECT_EQ(test::readBytes(ws.currentPath), Bytes(2 * 407, 7));
+
     // A header name with a folder in it is not followed.
     ws.currentPath = dir.file("X.tvg");
     setFixedText(ws.cards.header->historyFileName, "../X.TV0");
