@@ -1,8 +1,10 @@
 #include "banks/offerers_bank_records.h"
 
 #include "cards/card_record.h"
+#include "common/safe_file.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <unordered_map>
 
@@ -23,14 +25,6 @@ WholeFileRead readWholeFile(const std::string &path, std::vector<std::uint8_t> &
         return WholeFileRead::Missing;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return in.bad() ? WholeFileRead::Error : WholeFileRead::Ok;
-}
-
-bool writeWholeFile(const std::string &path, const std::vector<std::uint8_t> &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
 }
 
 } // namespace
@@ -207,11 +201,28 @@ std::vector<std::uint8_t> encodeOffererIndexFile(const OffererBank &bank)
 bool writeOffererBank(const std::string &bankPath, OffererBank &bank)
 {
     bank.renumber();
-    bool bankWritten = writeWholeFile(bankPath, encodeOffererBankFile(bank));
-    // The index is rewritten with the bank so that its numbers follow the bank's.
-    bool indexWritten
-        = bankWritten && writeWholeFile(offererIndexPath(bankPath), encodeOffererIndexFile(bank));
-    return bankWritten && indexWritten;
+    const std::vector<std::uint8_t> offerers = encodeOffererBankFile(bank);
+    const std::vector<std::uint8_t> links = encodeOffererIndexFile(bank);
+    // The index holds the bank's numbers: both files are written whole before either is
+    // put in place, and the previous bank is kept aside until the index is in place too,
+    // so that a failure leaves the previous pair as it was.
+    const std::string previousBank = bankPath + "~";
+    std::error_code ec;
+    const bool hadBank = std::filesystem::exists(bankPath, ec);
+    SafeFile bankFile(bankPath, previousBank);
+    SafeFile indexFile(offererIndexPath(bankPath));
+    if (!bankFile.open() || !bankFile.write(offerers.data(), offerers.size()) || !indexFile.open()
+        || !indexFile.write(links.data(), links.size()) || !bankFile.commit())
+        return false;
+    if (!indexFile.commit()) {
+        if (hadBank)
+            std::filesystem::rename(previousBank, bankPath, ec);
+        else
+            std::filesystem::remove(bankPath, ec);
+        return false;
+    }
+    std::filesystem::remove(previousBank, ec);
+    return true;
 }
 
 } // namespace tav

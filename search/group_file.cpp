@@ -1,6 +1,7 @@
 #include "search/group_file.h"
 
 #include "cards/card_record.h"
+#include "common/safe_file.h"
 
 #include <cstring>
 #include <fstream>
@@ -26,10 +27,7 @@ WholeFileRead readWholeFile(const std::string &path, std::vector<std::uint8_t> &
 
 bool writeWholeFile(const std::string &path, const std::vector<std::uint8_t> &bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    return writeFileSafely(path, bytes.data(), bytes.size());
 }
 
 } // namespace

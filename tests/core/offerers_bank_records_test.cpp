@@ -1,5 +1,6 @@
 #include "banks/offerers_bank_records.h"
 #include "cards/card_record.h"
+#include "common/safe_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,28 @@ TEST(OffererBankRecords, WriteRenumbersAndKeepsRunsContiguous)
     EXPECT_EQ(back.find("A")->firstLink, &back.links.front());
     EXPECT_EQ(back.find("C")->firstLink, nullptr);
     EXPECT_EQ(back.find("a"), nullptr); // names compare exactly
+}
+
+TEST(OffererBankRecords, AFailedWriteLeavesTheOldBankAndIndex)
+{
+    test::TempDir dir;
+    OffererBank bank;
+    bank.addLink(bank.append("A"), bank.append("B"));
+    ASSERT_TRUE(writeOffererBank(dir.file("x.tmc"), bank));
+    const Bytes oldBank = readBytes(dir.file("x.tmc"));
+    const Bytes oldIndex = readBytes(dir.file("x.tm0"));
+
+    // A new first offerer renumbers the others: a bank without its index would be wrong.
+    bank.offerers.emplace_front();
+    setFixedText(bank.offerers.front().name, "Z");
+    for (WriteFaults faults :
+        { WriteFaults { "x.tm0", -1, false, true, false }, WriteFaults { "x.tmc", 10, false, false, false },
+            WriteFaults { "x.tm0", -1, false, false, true } }) {
+        ScopedWriteFaults scoped(faults);
+        EXPECT_FALSE(writeOffererBank(dir.file("x.tmc"), bank));
+        EXPECT_EQ(readBytes(dir.file("x.tmc")), oldBank);
+        EXPECT_EQ(readBytes(dir.file("x.tm0")), oldIndex);
+    }
 }
 
 } // namespace
