@@ -1,0 +1,180 @@
+// import-csv and export-csv: an import then an export gives the same CSV; the file written
+// keeps the invariants of a card file and has its history file; every refusal writes nothing.
+#include "banks/classification_records.h"
+#include "card_invariants.h"
+#include "cards/card_file.h"
+#include "students/brevet_history.h"
+#include "tool_runner.h"
+
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+using test::runTool;
+
+const std::string kHeader
+    = "Numéro,Cote,Intitulé,Nombre,Obtenu par,Disponibilité,Index1,Index2,Index3,Index4,"
+      "Créateur,Niveau,Année,Offreurs\r\n";
+
+// Rows as export-csv writes them: CR LF, quotes only where needed.
+const std::string kCards = kHeader
+    + "     1,BR FLA,Lecteur à voix haute,1,,disponible,lecture,oral,,,Mme Lefèvre,CM2,2024,Médiathèque; "
+      "École\r\n"
+      "    12,BR MNT,\"Tables de 2, 3 et 5\",3,,indisponible,calcul,\"dit \"\"par cœur\"\"\",,,M. "
+      "Durand,CE2,2025,\r\n"
+      "B-7,BR FLB,Chercheur,1,,disponible,lecture,,,,Mme Lefèvre,CM1,2024,École\r\n"
+      "     4,BR XYZ,Sans classe,1,,préparé ,oral,,,,,,2024,Médiathèque; Mairie; École\r\n";
+
+TEST(CsvImport, ThenExportGivesTheSameCsv)
+{
+    test::TempDir dir;
+    test::ToolRun run = runTool(dir.path(), { "import-csv", "fiches.tvg" }, kCards);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = runTool(dir.path(), { "export-csv", "fiches.tvg" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, kCards);
+}
+
+TEST(CsvImport, WritesACardFileWithItsCompanionsAndHistory)
+{
+    test::TempDir dir;
+    // A classification bank beside the file gives the class marks at once.
+    ClassificationBank bank;
+    bank.settings.markKind = 1;
+    for (const char *s : { "F Fran\xE7"
+                           "ais",
+             "FL Lecture", "M Math\xE9matiques" }) {
+        ClassificationEntry e;
+        setFixedText(e.text, s);
+        bank.entries.push_back(e);
+    }
+    ASSERT_TRUE(writeClassificationBank(dir.file("stdclass.tcs"), bank));
+
+    test::ToolRun run = runTool(dir.path(), { "import-csv", "fiches.tvg" }, kCards);
+    ASSERT_EQ(run.status, 0) << run.err;
+    CardList list;
+    ASSERT_TRUE(test::loadWithCoreReader(dir.file("fiches.tvg"), list));
+    EXPECT_EQ(test::cardFileFaults(dir.file("fiches.tvg"), list), std::vector<std::string> {});
+    ASSERT_EQ(list.cardCount, 4u);
+    EXPECT_EQ(fixedText(list.header->historyFileName), "fiches.tv0");
+    EXPECT_EQ(fixedText(list.header->classCodes[0]), "F");
+    EXPECT_EQ(fixedText(list.header->classCodes[1]), "M");
+
+    const CardRecord *first = list.firstCard;
+    EXPECT_EQ(first->sequenceNo, 0);
+    EXPECT_EQ(first->markKind, 1);
+    EXPECT_EQ(first->classIndex, 0);
+    const CardRecord *last = list.firstCard->next->next->next;
+    EXPECT_EQ(last->classIndex, kNoClass); // "X" is no class of the bank
+    EXPECT_EQ(last->sequenceNo, 3);
+
+    // One empty history record per card.
+    const std::string history = dir.file("fiches.tv0");
+    ASSERT_EQ(historyRecordCount(history), 4u);
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        BrevetHistoryRecord r;
+        ASSERT_TRUE(readHistoryRecordAt(history, n, r));
+        EXPECT_EQ(r.learningMethods[0] | r.validationTests[0] | r.studentFile[0], 0) << n;
+    }
+    EXPECT_EQ(test::fileBytes(dir.path() / "fiches.tv1").size(), 3u * kFileOffererSize);
+    EXPECT_EQ(test::fileBytes(dir.path() / "fiches.tv2").size(), 6u * kCardOffererLinkSize);
+}
+
+TEST(CsvImport, GivesAutomaticNumbersAndTakesColumnsInAnyOrder)
+{
+    test::TempDir dir;
+    const std::string csv = "Intitulé,Numéro\n"
+                            "Premier,\n"
+                            "Deuxième,7\n"
+                            "Troisième,\n";
+    ASSERT_EQ(runTool(dir.path(), { "import-csv", "n.tvg" }, csv).status, 0);
+    CardList list;
+    ASSERT_TRUE(test::loadWithCoreReader(dir.file("n.tvg"), list));
+    std::vector<std::string> numbers;
+    for (const CardRecord *c = list.firstCard; c; c = c->next)
+        numbers.emplace_back(fieldView(*c, FieldNumber));
+    // Empty numbers are sequenceNo + 1 in 6 characters; given ones follow the inventory-number rule.
+    EXPECT_EQ(numbers, (std::vector<std::string> { "     1", "     7", "     3" }));
+}
+
+TEST(CsvImport, Refusals)
+{
+    struct Case
+    {
+        const char *what;
+        std::string csv;
+        const char *message;
+    };
+    const std::string title61(61, 't');
+    const std::vector<Case> cases = {
+        { "title longer than its field", "Intitulé,Cote\nA,B\n" + title61 + ",C\n",
+            "ligne 3 : le champ « Intitulé » a plus de 60" },
+        { "year of five characters", "Année\n2024\n20245\n", "ligne 3 : le champ « Année » a plus de 4" },
+        { "unknown column", "Intitulé,Couleur\nA,B\n", "ligne 1 : colonne inconnue : « Couleur »" },
+        { "column given twice", "Cote,Cote\nA,B\n", "ligne 1 : colonne donnée deux fois" },
+        { "row with a missing field", "Intitulé,Cote\nA,B\nC\n", "ligne 3 : 1 champs au lieu de 2" },
+        { "unclosed quote", "Intitulé\nA\n\"B\n", "ligne 3 : guillemet ouvert" },
+        { "quote inside a field", "Intitulé\nA\"B\n", "ligne 2 : guillemet" },
+        { "offerer longer than 30", "Intitulé,Offreurs\nA," + std::string(31, 'o') + "\n",
+            "ligne 2 : l'offreur" },
+        { "offerer named twice", "Intitulé,Offreurs\nA,X; Y; X\n",
+            "ligne 2 : l'offreur « X » est nommé deux fois" },
+        { "student without history", "Intitulé,Obtenu par\nA,ELEVEA.CM2\n",
+            "ligne 2 : « Obtenu par » doit être vide" },
+        { "no card", "Intitulé\n", "aucune fiche" },
+        { "nothing at all", "", "pas de ligne d'en-tête" },
+    };
+    for (const Case &c : cases) {
+        test::TempDir dir;
+        test::ToolRun run = runTool(dir.path(), { "import-csv", "f.tvg" }, c.csv);
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_TRUE(test::folderFiles(dir.path()).empty()) << c.what;
+    }
+}
+
+TEST(CsvImport, NeverOverwrites)
+{
+    for (const char *existing : { "f.tvg", "f.tv1", "f.tv2", "f.tv0" }) {
+        test::TempDir dir;
+        test::writeBytes(dir.path() / existing, { 'x' });
+        test::ToolRun run = runTool(dir.path(), { "import-csv", "f.tvg" }, "Intitulé\nA\n");
+        EXPECT_EQ(run.status, 1) << existing;
+        EXPECT_NE(run.err.find("existe déjà"), std::string::npos) << run.err;
+        EXPECT_EQ(test::folderFiles(dir.path()), std::vector<std::string> { existing });
+        EXPECT_EQ(test::fileBytes(dir.path() / existing), std::vector<std::uint8_t> { 'x' });
+        // There is no --force for an import.
+        EXPECT_NE(runTool(dir.path(), { "import-csv", "f.tvg", "--force" }, "Intitulé\nA\n").status, 0);
+    }
+    // A base name that leaves no room for the history file name in the header.
+    test::TempDir dir;
+    test::ToolRun run = runTool(dir.path(), { "import-csv", "inventaire.tvg" }, "Intitulé\nA\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(test::folderFiles(dir.path()).empty());
+}
+
+TEST(CsvExport, FollowsTheSortedOrder)
+{
+    test::TempDir dir;
+    ASSERT_EQ(runTool(dir.path(), { "import-csv", "s.tvg" }, "Intitulé\nA\nB\nC\n").status, 0);
+    // Reverse the saved ranks: the sorted order becomes C, B, A.
+    CardList list;
+    ASSERT_TRUE(test::loadWithCoreReader(dir.file("s.tvg"), list));
+    std::uint16_t rank = 3;
+    for (CardRecord *c = list.firstCard; c; c = c->next)
+        c->levelRank[0] = rank--;
+    ASSERT_TRUE(writeCardFile(list, dir.file("s.tvg")).ok);
+
+    test::ToolRun run = runTool(dir.path(), { "export-csv", "s.tvg" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> rows = test::lines(run.out);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1].substr(0, 16), "     3,,C,,,,,,,");
+    EXPECT_EQ(rows[3].substr(0, 16), "     1,,A,,,,,,,");
+
+    EXPECT_EQ(runTool(dir.path(), { "export-csv", "absent.tvg" }).status, 1);
+}
+
+} // namespace
+} // namespace tav

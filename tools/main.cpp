@@ -1,0 +1,99 @@
+// tavorne-tool: makes, inspects, imports and exports the files of Tavorne from the command
+// line, with the core library's own readers and writers.
+#include "tools/commands.h"
+#include "tools/tool_support.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char *const kHelp = R"(tavorne-tool : fabrique, inspecte, importe et exporte les fichiers de Tavorne.
+
+Usage : tavorne-tool COMMANDE ARGUMENTS...
+
+Commandes :
+  dump FICHIER [--as student-history]
+      Affiche un fichier de Tavorne en JSON Lines (UTF-8), un objet par enregistrement,
+      dans l'ordre du fichier. Le type est donné par l'extension (majuscules ou minuscules) :
+      .tvg fichier de fiches (avec ses deux fichiers compagnons), .tv0 historique des brevets,
+      .tmc banque des offreurs (avec son index), .tcs banque de classification,
+      .tcl fichier de classe, .tgr fichier de groupe. --as student-history lit le fichier
+      comme l'historique d'un élève (NOM.CLASSE).
+  make-class FICHIER.TCL NOM...
+      Écrit un fichier de classe ; chaque nom d'élève a au plus 8 caractères.
+  make-group FICHIER.TGR CHEMIN...
+      Écrit un fichier de groupe ; chaque chemin de fichier de fiches a au plus 79 caractères.
+  make-classification FICHIER.tcs [--mark-kind 0|1|2] [--color K=#RRGGBB]... [--picture K=NOM.BMP]...
+      Écrit une banque de classification. L'entrée standard donne une section par ligne,
+      « CODE Intitulé » (UTF-8). K est le rang de la classe, de 0 à 15, dans l'ordre des codes
+      des classes (sections d'un caractère). --mark-kind : 0 aucune marque, 1 disque de la
+      couleur de la classe, 2 image de la classe (0 si absent).
+  make-offerers FICHIER.tmc
+      Écrit une banque des offreurs et son index. L'entrée standard donne une ligne par
+      offreur, « Nom », et une ligne par lien, « A -> B » (A et B sont des offreurs du fichier).
+  export-csv FICHIER.tvg
+      Écrit sur la sortie standard les fiches dans leur ordre de classement, en CSV (UTF-8),
+      une ligne d'en-tête puis une ligne par fiche ; la dernière colonne, « Offreurs », donne
+      les offreurs de la fiche séparés par « ; ».
+  import-csv FICHIER.tvg
+      Lit ce CSV sur l'entrée standard et écrit un nouveau fichier de fiches, ses fichiers
+      compagnons et son historique des brevets. Un « Numéro » vide reçoit le numéro automatique.
+      Le fichier ne doit pas exister.
+  demo DOSSIER [--data DOSSIER_SOURCES]
+      Écrit dans DOSSIER un dossier de démonstration complet : stdclass.tcs, stdmcle.tmc,
+      demo.tvg et atelier.tvg avec leurs compagnons et historiques, la classe CM2.TCL et les
+      historiques de ses élèves, le groupe demo.tgr. Les textes viennent de data/demo
+      (trouvé à côté de l'exécutable ou donné par --data).
+
+Options :
+  --force   (commandes make-* et demo) remplace un fichier existant ; sans elle, rien
+            n'est écrasé. import-csv n'écrase jamais.
+  --help    affiche cette aide.
+
+Statut de sortie : 0 réussite, 1 refus ou erreur de fichier, 2 ligne de commande incorrecte.
+)";
+
+std::string executablePath(const char *argv0)
+{
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(argv0) : self.string();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace tav::tool;
+    if (argc < 2)
+        return usage("il manque la commande");
+    std::string command = argv[1];
+    Args args(argv + 2, argv + argc);
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kHelp;
+        return kOk;
+    }
+    for (const std::string &a : args)
+        if (a == "--help") {
+            std::cout << kHelp;
+            return kOk;
+        }
+    if (command == "dump")
+        return runDump(args);
+    if (command == "make-class")
+        return runMakeClass(args);
+    if (command == "make-group")
+        return runMakeGroup(args);
+    if (command == "make-classification")
+        return runMakeClassification(args, std::cin);
+    if (command == "make-offerers")
+        return runMakeOfferers(args, std::cin);
+    if (command == "export-csv")
+        return runExportCsv(args);
+    if (command == "import-csv")
+        return runImportCsv(args, std::cin);
+    if (command == "demo")
+        return runDemo(args, executablePath(argv[0]));
+    return usage("commande inconnue : " + command);
+}
