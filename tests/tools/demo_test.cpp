@@ -4,8 +4,12 @@
 #include "banks/offerers_bank_records.h"
 #include "card_invariants.h"
 #include "search/group_file.h"
+#include "session/file_commands.h"
 #include "students/brevet_history.h"
 #include "students/classes.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_platform.h"
+#include "support/fake_screen.h"
 #include "tool_runner.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +189,36 @@ TEST_F(Demo, RefusesToReplaceAnExistingDemoWithoutForce)
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(test::fileBytes(file("demo.tvg")), before); // the same sources give the same files
     EXPECT_FALSE(std::filesystem::exists(file("demo.bak")));
+}
+
+TEST_F(Demo, OpensInTheProgramWithoutAnyMessage)
+{
+    ASSERT_EQ(run_.status, 0) << run_.err;
+    test::FakePlatform platform;
+    test::FakeScreen screen;
+    test::FakeDialogs dialogs;
+    Workspace ws { platform, screen, dialogs };
+    buildNewCardList(ws);
+
+    platform.openPaths.push_back(file("demo.tvg"));
+    openCardFile(ws);
+    EXPECT_EQ(ws.currentPath, file("demo.tvg"));
+    EXPECT_EQ(platform.messageTexts(), std::vector<std::string> {});
+    // The history file agrees with every card: the load's reconciliation changes nothing.
+    CardList onDisk;
+    ASSERT_TRUE(test::loadWithCoreReader(file("demo.tvg"), onDisk));
+    const CardRecord *loaded = ws.cards.firstCard;
+    for (const CardRecord *c = onDisk.firstCard; c && loaded; c = c->next, loaded = loaded->next) {
+        EXPECT_EQ(fieldView(*loaded, FieldObtainedBy), fieldView(*c, FieldObtainedBy));
+        EXPECT_EQ(fieldView(*loaded, FieldAvailability), fieldView(*c, FieldAvailability));
+    }
+    EXPECT_FALSE(ws.cards.fileModified);
+
+    platform.openPaths.push_back(file("CM2.TCL"));
+    ASSERT_TRUE(openClass(ws));
+    EXPECT_EQ(platform.messageTexts(), std::vector<std::string> {});
+    EXPECT_TRUE(loadStudentHistory(ws.students)); // the first student has prepared brevets
+    EXPECT_FALSE(ws.students.studentHistory.empty());
 }
 
 TEST(DemoSources, InconsistentSourcesAreRefusedBeforeAnythingIsWritten)
