@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tavorne and starts it.
+# Installs what is missing, builds Tavorne and starts it in its demo folder, which the
+# command-line tool makes the first time (it is kept between runs: your changes stay).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${packages[@]}"
 build_tavorne -DTAVORNE_BUILD_TESTS=OFF
+demo="${TAVORNE_DEMO_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/tavorne/demo}"
+if [ ! -e "$demo/demo.tvg" ]; then
+    mkdir -p "$demo"
+    "$top/build/tavorne-tool" demo "$demo" --force
+fi
+cd "$demo"
 exec "$top/build/tavorne" "$@"
