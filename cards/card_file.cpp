@@ -1,5 +1,7 @@
 #include "cards/card_file.h"
 
+#include "common/file_io.h"
+
 #include "cards/sort_order.h"
 #include "common/file_lookup.h"
 #include "common/safe_file.h"
@@ -14,24 +16,12 @@
 namespace tav {
 namespace {
 
-struct FileCloser
-{
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // The whole contents of a file; nullopt when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> readAll(const std::string &path)
 {
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f)
-        return std::nullopt;
     std::vector<std::uint8_t> bytes;
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
-        bytes.insert(bytes.end(), buf, buf + n);
-    if (std::ferror(f.get()))
+    if (readWholeFile(path, bytes) != WholeFileRead::Ok)
         return std::nullopt;
     return bytes;
 }

@@ -1,5 +1,7 @@
 #include "common/picture.h"
 
+#include "common/file_io.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -13,10 +15,6 @@ constexpr std::int64_t kMaxSide = 32768;
 constexpr std::uint64_t kMaxImageBytes = 64u * 1024u * 1024u;
 constexpr std::size_t kPiece = 16384;
 
-struct FileCloser
-{
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
 
 std::int32_t readI32(const std::uint8_t *p)
 {
@@ -29,7 +27,7 @@ std::int32_t readI32(const std::uint8_t *p)
 
 std::optional<DibPicture> loadPicture(const std::string &path)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return std::nullopt;
 

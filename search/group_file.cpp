@@ -1,29 +1,13 @@
 #include "search/group_file.h"
 
 #include "cards/card_record.h"
+#include "common/file_io.h"
 #include "common/safe_file.h"
 
 #include <cstring>
-#include <fstream>
 
 namespace tav {
 namespace {
-
-enum class WholeFileRead
-{
-    Ok,
-    Missing,
-    Error
-};
-
-WholeFileRead readWholeFile(const std::string &path, std::vector<std::uint8_t> &bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return WholeFileRead::Missing;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.bad() ? WholeFileRead::Error : WholeFileRead::Ok;
-}
 
 bool writeWholeFile(const std::string &path, const std::vector<std::uint8_t> &bytes)
 {

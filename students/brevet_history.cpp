@@ -1,5 +1,7 @@
 #include "students/brevet_history.h"
 
+#include "common/file_io.h"
+
 #include "cards/card_file.h"
 #include "common/file_lookup.h"
 #include "common/safe_file.h"
@@ -15,11 +17,6 @@
 namespace tav {
 namespace {
 
-struct FileCloser
-{
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 int lastError()
 {

@@ -1,5 +1,7 @@
 #include "students/brevets.h"
 
+#include "common/file_io.h"
+
 #include "common/ansi.h"
 #include "common/services.h"
 #include "session/card_views.h"
@@ -13,15 +15,6 @@
 namespace tav {
 namespace {
 
-struct FileCloser
-{
-    void operator()(std::FILE *f) const
-    {
-        if (f)
-            std::fclose(f);
-    }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens an existing file for reading and writing.
 FilePtr openForUpdate(const std::string &path)

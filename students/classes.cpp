@@ -1,5 +1,7 @@
 #include "students/classes.h"
 
+#include "common/file_io.h"
+
 #include "common/ansi.h"
 #include "common/file_lookup.h"
 
@@ -11,15 +13,6 @@
 namespace tav {
 namespace {
 
-struct FileCloser
-{
-    void operator()(std::FILE *f) const
-    {
-        if (f)
-            std::fclose(f);
-    }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string_view nameOf(const Student &student)
 {
