@@ -2,12 +2,11 @@
 // Whole-card commands of the Saisie menu: new card, duplication, deletion by mention or
 // definitively, restoration, and the two options automatic numbering and Niveau field;
 // with the upkeep of the value-list flags and of the card-offerer links they need.
+#include "cards/availability.h"
 #include "session/workspace.h"
 
 namespace tav {
 
-inline constexpr const char *kAvailable = "disponible";
-inline constexpr const char *kUnavailable = "indisponible";
 
 // Creates a card with the default contents at the end of the file order and makes it
 // current; it enters the sorted order at the next commit. None when memory is short.

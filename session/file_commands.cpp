@@ -85,7 +85,7 @@ void buildNewCardList(Workspace &ws)
 
     auto *card = new CardRecord;
     card->levelRank[0] = 1;
-    setFieldText(*card, FieldAvailability, kAvailableFree);
+    setFieldText(*card, FieldAvailability, kAvailable);
     setFieldText(*card, FieldCount, "1");
     char year[16];
     std::snprintf(year, sizeof year, "%04d", ws.platform.today().year);

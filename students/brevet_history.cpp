@@ -214,7 +214,7 @@ int reconcileHistory(Workspace &ws)
             marks.change(*c, kAvailablePrepared);
         } else {
             setFieldText(*c, FieldObtainedBy, "");
-            marks.change(*c, kAvailableFree);
+            marks.change(*c, kAvailable);
         }
     }
     return 0;

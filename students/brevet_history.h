@@ -3,6 +3,7 @@
 // card's sequenceNo, read and written through the workspace's historyBuffer. The file is
 // opened and closed by each operation. A record beyond the end of a short file reads as
 // empty and is written at the next write.
+#include "cards/availability.h"
 #include "session/workspace.h"
 
 #include <cstddef>
@@ -17,8 +18,6 @@
 namespace tav {
 
 // Availability texts the history file gives a card (Windows-1252).
-inline constexpr const char *kAvailablePrepared = "pr\xE9par\xE9 ";
-inline constexpr const char *kAvailableFree = "disponible";
 
 // Names of the history file of a card file: its base name + ".TV0" (set at load),
 // + ".tv0" (set by Save As); the file created is the card file's path with its last

@@ -167,7 +167,7 @@ void prepareBrevet(Workspace &ws)
     CardRecord *card = ws.cards.currentCard;
     const Student *student = ws.students.currentStudent;
     // Without a current student there is nobody to prepare the brevet.
-    if (!card || !student || fieldView(*card, FieldAvailability) != kAvailableFree) {
+    if (!card || !student || fieldView(*card, FieldAvailability) != kAvailable) {
         ws.platform.beep();
         return;
     }
@@ -202,7 +202,7 @@ void validateBrevet(Workspace &ws)
 
     recordValidation(ws, *card);
     setFieldText(*card, FieldObtainedBy, "");
-    changeAvailability(ws.cards, *card, kAvailableFree);
+    changeAvailability(ws.cards, *card, kAvailable);
     showCardAgain(ws);
 }
 

@@ -11,9 +11,6 @@
 
 namespace tav {
 
-// The availability a preparation gives a card (Windows-1252); a validation makes it
-// "disponible" again (kAvailableFree).
-inline constexpr const char *kAvailableBrevete = "brevet\xE9";
 
 // Button 115.
 void prepareBrevet(Workspace &ws);

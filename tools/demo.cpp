@@ -276,7 +276,7 @@ bool replayHistory(const fs::path &sources, std::vector<DemoFile> &files,
         const std::string studentFile = p.student + "." + className;
         std::vector<StudentHistoryEntry> &studentEntries = entries[p.student];
         if (!e.validation) {
-            if (fieldView(card, FieldAvailability) != kAvailableFree)
+            if (fieldView(card, FieldAvailability) != kAvailable)
                 return refuse(path.string(), p.line,
                     "la fiche " + ansiToUtf8(fieldView(card, FieldNumber))
                         + " n'est pas disponible à cette date");
@@ -304,7 +304,7 @@ bool replayHistory(const fs::path &sources, std::vector<DemoFile> &files,
             setFixedText(record.studentFile, "");
             record.studentEntry = 0;
             setFieldText(card, FieldObtainedBy, "");
-            setFieldText(card, FieldAvailability, kAvailableFree);
+            setFieldText(card, FieldAvailability, kAvailable);
         }
     }
     return true;

@@ -88,9 +88,9 @@ protected:
         ws.currentPath = dir.file("X.tvg");
         ws.cards.header = std::make_unique<HeaderRecord>();
         setFixedText(ws.cards.header->historyFileName, "X.TV0");
-        addCard("Lecture \xE0 voix haute", kAvailableFree, true);
+        addCard("Lecture \xE0 voix haute", kAvailable, true);
         addCard("Calcul", "indisponible", true);
-        addCard("Dessin", kAvailableFree, false);
+        addCard("Dessin", kAvailable, false);
         addCard("Chant", "indisponible", false);
         ws.cards.currentCard = ws.cards.firstCard;
 
@@ -191,7 +191,7 @@ protected:
 TEST_F(BrevetsTest, PrepareAsksThenRecordsInTheCardAndBothFiles)
 {
     ws.cards.currentCard = &card(1);
-    setFieldText(card(1), FieldAvailability, kAvailableFree);
+    setFieldText(card(1), FieldAvailability, kAvailable);
     prepareCurrent();
 
     ASSERT_EQ(platform.messages.size(), 1u);
@@ -303,7 +303,7 @@ TEST_F(BrevetsTest, PrepareWithoutStudentOnlyBeeps)
     ASSERT_TRUE(openClass(ws));
     prepareCurrent();
     EXPECT_EQ(platform.beeps, 1);
-    EXPECT_EQ(availability(0), kAvailableFree);
+    EXPECT_EQ(availability(0), kAvailable);
 }
 
 TEST_F(BrevetsTest, EditsAreCommittedBeforeTheWorkAndTheEntryViewShowsTheResult)
@@ -330,9 +330,9 @@ TEST_F(BrevetsTest, PrepareHandsTheAvailabilityMarksOver)
         { kAvailableBrevete, 1, { 0, 1, 1, 1 } },
     };
     for (const Case &c : cases) {
-        setState(0, kAvailableFree, 1);
+        setState(0, kAvailable, 1);
         setFieldText(card(0), FieldObtainedBy, "");
-        setState(2, kAvailableFree, 0);
+        setState(2, kAvailable, 0);
         setState(3, c.fourth, c.fourthMark);
         prepareCurrent();
         EXPECT_EQ(availability(0), kAvailableBrevete);
@@ -365,7 +365,7 @@ TEST_F(BrevetsTest, ValidateEmptiesTheRecordAndDatesTheEntry)
     EXPECT_EQ(s, expected);
 
     EXPECT_TRUE(fieldView(card(0), FieldObtainedBy).empty());
-    EXPECT_EQ(availability(0), kAvailableFree);
+    EXPECT_EQ(availability(0), kAvailable);
     EXPECT_EQ(card(0).studentEntry, 1);
     EXPECT_EQ(card(0).brevetCount, 4);
     EXPECT_TRUE(ws.cards.fileModified);
@@ -385,7 +385,7 @@ TEST_F(BrevetsTest, PrepareThenValidateLeavesAValidatedEntry)
     EXPECT_EQ(wordAt(s, 132), 6);
     EXPECT_EQ(wordAt(s, 134), 30);
     EXPECT_EQ(wordAt(s, 136), 3);
-    EXPECT_EQ(availability(0), kAvailableFree);
+    EXPECT_EQ(availability(0), kAvailable);
 }
 
 TEST_F(BrevetsTest, ValidateHandsTheAvailabilityMarksOver)
@@ -399,7 +399,7 @@ TEST_F(BrevetsTest, ValidateHandsTheAvailabilityMarksOver)
         // The "breveté" mark passes to card 3 and card 0 lists "disponible", which nobody listed.
         { "indisponible", 0, { 1, 1, 0, 1 } },
         // Card 2 already lists "disponible".
-        { kAvailableFree, 1, { 0, 1, 1, 1 } },
+        { kAvailable, 1, { 0, 1, 1, 1 } },
     };
     for (const Case &c : cases) {
         markPrepared(0);
@@ -407,7 +407,7 @@ TEST_F(BrevetsTest, ValidateHandsTheAvailabilityMarksOver)
         setState(2, c.third, c.thirdMark);
         setState(3, kAvailableBrevete, 0);
         validateCurrent();
-        EXPECT_EQ(availability(0), kAvailableFree);
+        EXPECT_EQ(availability(0), kAvailable);
         EXPECT_EQ(marks(), c.marks) << c.third;
     }
 }
@@ -484,7 +484,7 @@ TEST_F(BrevetsTest, ValidateWithoutHistoryFileWritesNothing)
     EXPECT_EQ(readBytes(studentPath()), student);
     EXPECT_FALSE(fs::exists(historyPath()));
     EXPECT_FALSE(fs::exists(dir.file("X.tv0")));
-    EXPECT_EQ(availability(0), kAvailableFree);
+    EXPECT_EQ(availability(0), kAvailable);
     EXPECT_TRUE(fieldView(card(0), FieldObtainedBy).empty());
 }
 
@@ -494,7 +494,7 @@ TEST_F(BrevetsTest, ValidateWithoutStudentFileStillEmptiesTheRecord)
     validateCurrent();
     EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord());
     EXPECT_FALSE(fs::exists(studentPath()));
-    EXPECT_EQ(availability(0), kAvailableFree);
+    EXPECT_EQ(availability(0), kAvailable);
 }
 
 TEST_F(BrevetsTest, ValidateWithAnEntryBeyondTheEndDatesNothing)
@@ -505,7 +505,7 @@ TEST_F(BrevetsTest, ValidateWithAnEntryBeyondTheEndDatesNothing)
     validateCurrent();
     EXPECT_EQ(readBytes(studentPath()), student);
     EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord());
-    EXPECT_EQ(availability(0), kAvailableFree);
+    EXPECT_EQ(availability(0), kAvailable);
 }
 
 TEST_F(BrevetsTest, ValidateNeverWritesOutsideTheClassFolder)
@@ -522,7 +522,7 @@ TEST_F(BrevetsTest, ValidateNeverWritesOutsideTheClassFolder)
         EXPECT_EQ(readBytes(dir.file("ELEVEA.CM2")), outside) << name;
         EXPECT_EQ(readBytes(studentPath()), inside) << name;
         EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord()) << name;
-        EXPECT_EQ(availability(0), kAvailableFree) << name;
+        EXPECT_EQ(availability(0), kAvailable) << name;
         EXPECT_TRUE(fieldView(card(0), FieldObtainedBy).empty()) << name;
     }
 }
