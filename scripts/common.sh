@@ -17,7 +17,10 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# build_tavorne [TARGET...]: configures build/ and builds the targets given (all without any).
 build_tavorne() {
-    cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$top/build" --parallel "$(nproc)"
+    cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORNE_BUILD_TESTS=ON
+    local targets=()
+    for t in "$@"; do targets+=(--target "$t"); done
+    cmake --build "$top/build" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -3,7 +3,7 @@
 # command-line tool makes the first time (it is kept between runs: your changes stay).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${packages[@]}"
-build_tavorne -DTAVORNE_BUILD_TESTS=OFF
+build_tavorne tavorne tavorne-tool
 demo="${TAVORNE_DEMO_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/tavorne/demo}"
 if [ ! -e "$demo/demo.tvg" ]; then
     mkdir -p "$demo"

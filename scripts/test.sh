@@ -3,6 +3,6 @@
 # (the widget tests offscreen). Fails when a test fails.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${packages[@]}"
-build_tavorne -DTAVORNE_BUILD_TESTS=ON
+build_tavorne
 cd "$top/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$(nproc)"

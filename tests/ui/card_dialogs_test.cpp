@@ -8,6 +8,7 @@
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -201,6 +202,37 @@ TEST(OutsideLibrary, IsToldOfEachCardFileInUse)
     }
     using P = std::optional<std::string>;
     EXPECT_EQ(platform.outsideLibraryCalls, (std::vector<P>{std::nullopt, std::nullopt, P(path), std::nullopt}));
+}
+
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(DocMenu, AboutAndMemoryDialogsShowTheirTexts)
+{
+    test::FakePlatform platform;
+    platform.memory = 123456789;
+    MainWindow w(&platform);
+    w.show();
+    QString version, caption, memory;
+    test::onNextModal([&](QWidget *d) {
+        caption = d->windowTitle();
+        version = d->findChild<QLabel *>("400")->text();
+        QTest::mouseClick(d->findChild<QPushButton *>("1"), Qt::LeftButton);
+    });
+    w.dispatch(601);
+    EXPECT_EQ(caption, QString("Tavornex"));
+    EXPECT_EQ(version, QString("Version 01-10-00"));
+    test::onNextModal([&](QWidget *d) {
+        caption = d->windowTitle();
+        memory = d->findChild<QLineEdit *>("101")->text();
+        QTest::mouseClick(d->findChild<QPushButton *>("1"), Qt::LeftButton);
+    });
+    w.dispatch(603);
+    EXPECT_EQ(caption, QString::fromUtf8("Taille mémoire"));
+    EXPECT_EQ(memory, QString("123456789"));
 }
 
 } // namespace
