@@ -63,17 +63,17 @@ struct CardFileTest : ::testing::Test
 // Three cards; the first names both offerers, the third the second one.
 CardFileSpec threeCards()
 {
-    CardFileSpec spec;
-    spec.header.sortKeys = { 3, 1 };
-    spec.header.historyFileName = "x.TV0";
-    spec.header.classColors[1] = 0x00FF8040;
-    spec.header.classCodes[0] = "A";
-    spec.header.classCodes[1] = "B";
-    spec.header.labelsPerLine = 4;
-    spec.header.labelPitchX = 650;
-    spec.header.labelPitchY = -300;
-    spec.header.reservedFill = 0x5A;
-    spec.header.linkBytes = 0xDEADBEEF;
+    CardFileSpec layout;
+    layout.header.sortKeys = { 3, 1 };
+    layout.header.historyFileName = "x.TV0";
+    layout.header.classColors[1] = 0x00FF8040;
+    layout.header.classCodes[0] = "A";
+    layout.header.classCodes[1] = "B";
+    layout.header.labelsPerLine = 4;
+    layout.header.labelPitchX = 650;
+    layout.header.labelPitchY = -300;
+    layout.header.reservedFill = 0x5A;
+    layout.header.linkBytes = 0xDEADBEEF;
 
     CardSpec a = test::simpleCard(0, "Lecture \xE0 voix haute", "     1");
     a.fields[2] = "FR-A";
@@ -99,10 +99,10 @@ CardFileSpec threeCards()
     c.firstLinkNo = 3;
     for (CardSpec *s : { &a, &b, &c })
         s->linkBytes = 0xDEADBEEF; // link bytes carry nothing on disk
-    spec.cards = { a, b, c };
-    spec.offerers = { { "Mairie", 1 }, { "Biblioth\xE8que", 2 } };
-    spec.links = { { 1, 1, 1 }, { 2, 1, 2 }, { 3, 3, 2 } };
-    return spec;
+    layout.cards = { a, b, c };
+    layout.offerers = { { "Mairie", 1 }, { "Biblioth\xE8que", 2 } };
+    layout.links = { { 1, 1, 1 }, { 2, 1, 2 }, { 3, 3, 2 } };
+    return layout;
 }
 
 TEST_F(CardFileTest, ReadsTheCardFileAndItsCompanions)
@@ -176,9 +176,9 @@ TEST_F(CardFileTest, WritesTheLayoutsByteByByte)
     h.labelPitchY = -300;
     h.reserved.fill(0x5A);
 
-    const CardFileSpec spec = threeCards();
+    const CardFileSpec layout = threeCards();
     std::vector<CardRecord *> cards;
-    for (const CardSpec &s : spec.cards) {
+    for (const CardSpec &s : layout.cards) {
         CardRecord &c = f.add();
         for (const auto &[i, text] : s.fields)
             setFieldText(c, i, text);
@@ -200,7 +200,7 @@ TEST_F(CardFileTest, WritesTheLayoutsByteByByte)
 
     ASSERT_TRUE(writeCardFile(f.ws.cards, path).ok);
 
-    CardFileSpec expected = spec;
+    CardFileSpec expected = layout;
     expected.header.linkBytes = 0;
     for (CardSpec &s : expected.cards)
         s.linkBytes = 0;
@@ -240,13 +240,13 @@ TEST_F(CardFileTest, SortedOrderFromSavedRanksOrFileOrderWhenTheyAreDamaged)
         { { 2, 3, 65535 }, { 0, 1, 2 } },
     };
     for (const Case &c : cases) {
-        CardFileSpec spec;
+        CardFileSpec layout;
         for (std::size_t i = 0; i < c.ranks.size(); ++i) {
-            spec.cards.push_back(
+            layout.cards.push_back(
                 test::simpleCard(static_cast<std::uint16_t>(i), "carte " + std::to_string(i)));
-            spec.cards.back().levelRank[0] = c.ranks[i];
+            layout.cards.back().levelRank[0] = c.ranks[i];
         }
-        spec.write(path);
+        layout.write(path);
         CardList list = read();
         rebuildOrderFromRanks(list, progress);
         auto files = fileOrder(list);
@@ -261,21 +261,21 @@ TEST_F(CardFileTest, SortedOrderFromSavedRanksOrFileOrderWhenTheyAreDamaged)
 
 TEST_F(CardFileTest, DamagedCompanionsKeepWhatMakesSense)
 {
-    CardFileSpec spec;
+    CardFileSpec layout;
     for (std::uint16_t i = 0; i < 3; ++i)
-        spec.cards.push_back(test::simpleCard(i, "carte " + std::to_string(i)));
-    spec.offerers = { { "Mairie", 1 }, { "Club", 2 }, { "Coll\xE8ge", 3 } };
-    spec.links = {
+        layout.cards.push_back(test::simpleCard(i, "carte " + std::to_string(i)));
+    layout.offerers = { { "Mairie", 1 }, { "Club", 2 }, { "Coll\xE8ge", 3 } };
+    layout.links = {
         { 1, 1, 1 }, { 2, 9, 1 }, // no card 9
         { 3, 2, 7 }, // no offerer 7
         { 4, 2, 2 }, { 5, 1, 2 }, // card 1 again, after card 2's run
         { 6, 3, 3 }, // cut short below
     };
-    spec.write(path);
-    Bytes offerers = spec.offererFileBytes();
+    layout.write(path);
+    Bytes offerers = layout.offererFileBytes();
     offerers.resize(2 * 37 + 20); // the third offerer is cut
     test::writeBytes(dir.file("x.tv1"), offerers);
-    Bytes links = spec.linkFileBytes();
+    Bytes links = layout.linkFileBytes();
     links.resize(5 * 18 + 7);
     test::writeBytes(dir.file("x.tv2"), links);
 
@@ -301,20 +301,20 @@ TEST_F(CardFileTest, RandomDamageNeverLeavesABrokenList)
 {
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
-        CardFileSpec spec;
+        CardFileSpec layout;
         const int cards = 1 + static_cast<int>(random() % 5);
         for (int i = 0; i < cards; ++i) {
-            spec.cards.push_back(test::simpleCard(static_cast<std::uint16_t>(i), "c"));
-            spec.cards.back().fileRecordNo = static_cast<std::uint16_t>(random() % 7);
-            spec.cards.back().levelRank[0] = static_cast<std::uint16_t>(random() % 7);
+            layout.cards.push_back(test::simpleCard(static_cast<std::uint16_t>(i), "c"));
+            layout.cards.back().fileRecordNo = static_cast<std::uint16_t>(random() % 7);
+            layout.cards.back().levelRank[0] = static_cast<std::uint16_t>(random() % 7);
         }
         for (int i = 0, n = static_cast<int>(random() % 5); i < n; ++i)
-            spec.offerers.push_back({ "o" + std::to_string(i), static_cast<std::uint16_t>(random() % 6) });
+            layout.offerers.push_back({ "o" + std::to_string(i), static_cast<std::uint16_t>(random() % 6) });
         for (int i = 0, n = static_cast<int>(random() % 12); i < n; ++i)
-            spec.links.push_back({ static_cast<std::uint16_t>(random()),
+            layout.links.push_back({ static_cast<std::uint16_t>(random()),
                 static_cast<std::uint16_t>(random() % 7), static_cast<std::uint16_t>(random() % 6) });
-        spec.write(path);
-        Bytes links = spec.linkFileBytes();
+        layout.write(path);
+        Bytes links = layout.linkFileBytes();
         links.resize(links.size() - random() % 18 * (links.empty() ? 0 : 1));
         test::writeBytes(dir.file("x.tv2"), links);
 
@@ -339,8 +339,8 @@ TEST_F(CardFileTest, RandomDamageNeverLeavesABrokenList)
 
 TEST_F(CardFileTest, MissingCompanionsGiveCardsWithoutOfferers)
 {
-    CardFileSpec spec = threeCards();
-    spec.write(path, false);
+    CardFileSpec layout = threeCards();
+    layout.write(path, false);
     CardList list = read();
     EXPECT_EQ(list.cardCount, 3u);
     EXPECT_EQ(list.firstOfferer, nullptr);
@@ -384,9 +384,9 @@ TEST_F(CardFileTest, ProgressWindowAboveOneHundredAndTwentyRecords)
         progress.close();
         platform.progressWindows.clear();
         platform.progressLog.clear();
-        CardFileSpec spec = threeCards();
-        spec.cards.resize(records - 1, test::simpleCard(9, "autre"));
-        spec.write(path);
+        CardFileSpec layout = threeCards();
+        layout.cards.resize(records - 1, test::simpleCard(9, "autre"));
+        layout.write(path);
         CardList list = read();
         EXPECT_EQ(list.cardCount, records - 1);
         EXPECT_EQ(progress.shown(), records == 121) << records;
@@ -511,17 +511,17 @@ TEST_F(SaveTest, AFailedWriteLeavesEveryFileAsItWas)
 
 TEST_F(SaveTest, CompanionsFoundIgnoringCaseAreReadAndReplaced)
 {
-    CardFileSpec spec = threeCards();
-    spec.write(path, false);
-    test::writeBytes(dir.file("x.TV1"), spec.offererFileBytes());
-    test::writeBytes(dir.file("X.tv2"), spec.linkFileBytes());
+    CardFileSpec layout = threeCards();
+    layout.write(path, false);
+    test::writeBytes(dir.file("x.TV1"), layout.offererFileBytes());
+    test::writeBytes(dir.file("X.tv2"), layout.linkFileBytes());
     CardList list = read();
     EXPECT_EQ(runNames(*list.firstCard), (std::vector<std::string> { "Mairie", "Biblioth\xE8que" }));
 
     ASSERT_TRUE(writeCardFile(list, path).ok);
     EXPECT_EQ(filesIn(dir), (std::set<std::string> { "x.tvg", "x.TV1", "X.tv2", "x.bak", "x.ba1", "X.ba2" }));
-    EXPECT_EQ(test::readBytes(dir.file("x.ba1")), spec.offererFileBytes());
-    EXPECT_EQ(test::readBytes(dir.file("x.TV1")), spec.offererFileBytes()); // renumbered alike
+    EXPECT_EQ(test::readBytes(dir.file("x.ba1")), layout.offererFileBytes());
+    EXPECT_EQ(test::readBytes(dir.file("x.TV1")), layout.offererFileBytes()); // renumbered alike
 }
 
 TEST_F(SaveTest, ACardFileNamedLikeItsCompanionIsNotOverwritten)

@@ -47,25 +47,25 @@ std::vector<std::string> offerersOf(const CardRecord &card)
 // Cards "C", "A", "B" in file order, sorted A, B, C by their ranks; "C" and "B" have offerers.
 CardFileSpec sortedSpec(std::size_t extraCards = 0)
 {
-    CardFileSpec spec;
-    spec.header.sortKeys = { 3 };
+    CardFileSpec layout;
+    layout.header.sortKeys = { 3 };
     const char *names[] = { "C", "A", "B" };
     const std::uint16_t ranks[] = { 3, 1, 2 };
     for (std::uint16_t i = 0; i < 3; ++i) {
-        spec.cards.push_back(test::simpleCard(i, names[i], automaticNumber(i)));
-        spec.cards.back().levelRank[0] = ranks[i];
+        layout.cards.push_back(test::simpleCard(i, names[i], automaticNumber(i)));
+        layout.cards.back().levelRank[0] = ranks[i];
     }
     for (std::size_t i = 0; i < extraCards; ++i) {
-        spec.cards.push_back(test::simpleCard(static_cast<std::uint16_t>(3 + i), "Z"));
-        spec.cards.back().levelRank[0] = static_cast<std::uint16_t>(4 + i);
+        layout.cards.push_back(test::simpleCard(static_cast<std::uint16_t>(3 + i), "Z"));
+        layout.cards.back().levelRank[0] = static_cast<std::uint16_t>(4 + i);
     }
-    spec.cards[0].offererLinks = 1;
-    spec.cards[0].firstLinkNo = 1;
-    spec.cards[2].offererLinks = 1;
-    spec.cards[2].firstLinkNo = 3;
-    spec.offerers = { { "Mairie", 1 }, { "Club", 2 } };
-    spec.links = { { 1, 1, 1 }, { 2, 1, 2 }, { 3, 3, 2 } };
-    return spec;
+    layout.cards[0].offererLinks = 1;
+    layout.cards[0].firstLinkNo = 1;
+    layout.cards[2].offererLinks = 1;
+    layout.cards[2].firstLinkNo = 3;
+    layout.offerers = { { "Mairie", 1 }, { "Club", 2 } };
+    layout.links = { { 1, 1, 1 }, { 2, 1, 2 }, { 3, 3, 2 } };
+    return layout;
 }
 
 struct FileCommandsTest : ::testing::Test
@@ -225,10 +225,10 @@ TEST_F(FileCommandsTest, ModifiedOfferersBankIsAskedAfterTheCardFile)
 TEST_F(FileCommandsTest, OpenRebuildsTheOrderReconcilesAndTellsTheLibrary)
 {
     const std::string path = dir.file("x.tvg");
-    CardFileSpec spec = sortedSpec();
-    spec.cards[2].fields[5] = "ELEVEA.CM2";
-    spec.cards[2].fields[6] = kPrepared;
-    spec.write(path);
+    CardFileSpec layout = sortedSpec();
+    layout.cards[2].fields[5] = "ELEVEA.CM2";
+    layout.cards[2].fields[6] = kPrepared;
+    layout.write(path);
     // Card "A" is prepared by ELEVEB according to the history file; "B" by nobody.
     Bytes history = test::historyRecordBytes();
     for (const Bytes &r : { test::historyRecordBytes("", "", "ELEVEB.CM2", 6), test::historyRecordBytes() })
@@ -276,12 +276,12 @@ TEST_F(FileCommandsTest, OpenWithAClassEnablesPrepared)
 
 TEST_F(FileCommandsTest, ARefusedOpenLeavesTheOpenFileAsItWas)
 {
-    CardFileSpec spec = sortedSpec(7); // 10 cards, 11 records
-    Bytes oneMore = spec.cardFileBytes();
+    CardFileSpec layout = sortedSpec(7); // 10 cards, 11 records
+    Bytes oneMore = layout.cardFileBytes();
     oneMore.push_back(0);
     test::writeBytes(dir.file("abime.tvg"), oneMore);
     test::writeBytes(dir.file("entete.tvg"), test::headerBytes({}));
-    spec.write(dir.file("grand.tvg"));
+    layout.write(dir.file("grand.tvg"));
 
     struct Case
     {

@@ -43,12 +43,12 @@ struct SearchFixture
         ws.searchDialogs = &searchDialogs;
     }
 
-    CardRecord &add(const CardSpec &spec)
+    CardRecord &add(const CardSpec &layout)
     {
         auto *card = new CardRecord;
-        setFieldText(*card, FieldTitle, spec.title);
-        setFieldText(*card, FieldObtainedBy, spec.obtainedBy);
-        card->brevetCount = spec.brevetCount;
+        setFieldText(*card, FieldTitle, layout.title);
+        setFieldText(*card, FieldObtainedBy, layout.obtainedBy);
+        card->brevetCount = layout.brevetCount;
         CardList &list = ws.cards;
         card->prev = card->sortedPrev = last;
         if (last) {

@@ -55,8 +55,8 @@ struct CardSpec
     std::uint32_t linkBytes = 0; // what next, prev, sortedPrev, sortedNext and the text references hold
 };
 
-Bytes headerBytes(const HeaderSpec &spec);
-Bytes cardBytes(const CardSpec &spec);
+Bytes headerBytes(const HeaderSpec &layout);
+Bytes cardBytes(const CardSpec &layout);
 Bytes fileOffererBytes(const std::string &name, std::uint16_t number);
 Bytes cardOffererLinkBytes(std::uint16_t linkNo, std::uint16_t cardNo, std::uint16_t offererNo);
 Bytes historyRecordBytes(const std::string &learningMethods = {}, const std::string &validationTests = {},
