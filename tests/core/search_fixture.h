@@ -16,9 +16,9 @@
 
 namespace tav::test {
 
-struct CardSpec
+struct SearchCard
 {
-    CardSpec(std::string t, std::string by = "", std::uint16_t count = 0)
+    SearchCard(std::string t, std::string by = "", std::uint16_t count = 0)
         : title(std::move(t))
         , obtainedBy(std::move(by))
         , brevetCount(count)
@@ -43,12 +43,12 @@ struct SearchFixture
         ws.searchDialogs = &searchDialogs;
     }
 
-    CardRecord &add(const CardSpec &layout)
+    CardRecord &add(const SearchCard &wanted)
     {
         auto *card = new CardRecord;
-        setFieldText(*card, FieldTitle, layout.title);
-        setFieldText(*card, FieldObtainedBy, layout.obtainedBy);
-        card->brevetCount = layout.brevetCount;
+        setFieldText(*card, FieldTitle, wanted.title);
+        setFieldText(*card, FieldObtainedBy, wanted.obtainedBy);
+        card->brevetCount = wanted.brevetCount;
         CardList &list = ws.cards;
         card->prev = card->sortedPrev = last;
         if (last) {
