@@ -63,17 +63,7 @@ BrevetCountSearchForm BrevetCountSearchDialog::form() const
 
 void BrevetCountSearchDialog::pressOk()
 {
-    switch (search_(form())) {
-    case AttemptOutcome::LevelCreated:
-        accept();
-        break;
-    case AttemptOutcome::AllMatched:
-        reject();
-        break;
-    case AttemptOutcome::Incomplete:
-    case AttemptOutcome::NothingFound:
-        break;
-    }
+    settleDialog(this, search_(form()));
 }
 
 } // namespace tav

@@ -56,4 +56,20 @@ bool focusIsIn(const QWidget *widget, const QWidget *now)
     return now && (now == widget || widget->isAncestorOf(now));
 }
 
+bool settleDialog(QDialog *dialog, AttemptOutcome outcome)
+{
+    switch (outcome) {
+    case AttemptOutcome::LevelCreated:
+        dialog->accept();
+        return false;
+    case AttemptOutcome::AllMatched:
+        dialog->reject();
+        return false;
+    case AttemptOutcome::Incomplete:
+    case AttemptOutcome::NothingFound:
+        break;
+    }
+    return true;
+}
+
 } // namespace tav

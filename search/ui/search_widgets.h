@@ -1,6 +1,8 @@
 #pragma once
 // Pieces shared by the search dialogs: the OK and Annuler buttons, the sorted combo boxes
 // with an edit field, and the reading of a control's text as a record text.
+#include "search/search_dialogs.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -24,6 +26,9 @@ QDialogButtonBox *makeOkCancel(QDialog *dialog, QPushButton **ok);
 // the text: what the user types is what is searched.
 QComboBox *makeChoiceCombo(int id, const QString &accessibleName,
     const std::vector<std::string_view> &entries, int maxLength, QWidget *parent);
+// Closes a search dialog as the outcome of its OK says: with OK when a level was made, as
+// Annuler when every card matched. Answers true when the dialog stays open.
+bool settleDialog(QDialog *dialog, AttemptOutcome outcome);
 // Whether `now` is `widget` or lies inside it (the edit field of a combo box).
 bool focusIsIn(const QWidget *widget, const QWidget *now);
 

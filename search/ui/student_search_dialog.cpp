@@ -84,17 +84,7 @@ StudentSearchForm StudentSearchDialog::form() const
 
 void StudentSearchDialog::pressOk()
 {
-    switch (search_(form())) {
-    case AttemptOutcome::LevelCreated:
-        accept();
-        break;
-    case AttemptOutcome::AllMatched:
-        reject();
-        break;
-    case AttemptOutcome::Incomplete:
-    case AttemptOutcome::NothingFound:
-        break;
-    }
+    settleDialog(this, search_(form()));
 }
 
 } // namespace tav

@@ -101,21 +101,12 @@ TitleSearchForm TitleSearchDialog::form() const
 void TitleSearchDialog::pressOk()
 {
     const TitleSearchForm f = form();
-    switch (search_(f)) {
-    case AttemptOutcome::LevelCreated:
-        accept();
-        break;
-    case AttemptOutcome::AllMatched:
-        reject();
-        break;
-    case AttemptOutcome::Incomplete:
-    case AttemptOutcome::NothingFound:
-        if (f.wholeTitle)
-            titleCombo_->setFocus();
-        else
-            wordEdit_->setFocus();
-        break;
-    }
+    if (!settleDialog(this, search_(f)))
+        return;
+    if (f.wholeTitle)
+        titleCombo_->setFocus();
+    else
+        wordEdit_->setFocus();
 }
 
 } // namespace tav
