@@ -19,51 +19,40 @@ void drawFace(QPainter &p)
     p.drawLine(27, 1, 27, 27);
 }
 
-} // namespace
-
-// A card index drawer, empty funnel: no selection.
-QPixmap SelectionIndicator::noSelectionPicture()
+// A funnel on a button face, `top` pixels from the top edge.
+QPixmap funnelPicture(int top, const QColor &outline, const QColor &fill, bool drop)
 {
     QPixmap pm(28, 28);
     QPainter p(&pm);
     drawFace(p);
     p.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath funnel;
-    funnel.moveTo(6, 7);
-    funnel.lineTo(22, 7);
-    funnel.lineTo(16, 14);
-    funnel.lineTo(16, 21);
-    funnel.lineTo(12, 23);
-    funnel.lineTo(12, 14);
+    funnel.moveTo(6, top);
+    funnel.lineTo(22, top);
+    funnel.lineTo(16, top + 7);
+    funnel.lineTo(16, top + 14);
+    funnel.lineTo(12, top + 16);
+    funnel.lineTo(12, top + 7);
     funnel.closeSubpath();
-    p.setPen(QPen(QColor(64, 64, 64), 1.2));
-    p.setBrush(Qt::white);
+    p.setPen(QPen(outline, 1.2));
+    p.setBrush(fill);
     p.drawPath(funnel);
+    if (drop) { // the cards that went through
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(12, top + 17, 4, 4));
+    }
     return pm;
 }
 
-// The same funnel, filled red with a drop of selected cards: a selection is active.
+} // namespace
+
+// An empty white funnel: no selection.
+QPixmap SelectionIndicator::noSelectionPicture() { return funnelPicture(7, QColor(64, 64, 64), Qt::white, false); }
+
+// A red funnel letting a drop through: a selection is active.
 QPixmap SelectionIndicator::selectionPicture()
 {
-    QPixmap pm(28, 28);
-    QPainter p(&pm);
-    drawFace(p);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    QPainterPath funnel;
-    funnel.moveTo(6, 5);
-    funnel.lineTo(22, 5);
-    funnel.lineTo(16, 12);
-    funnel.lineTo(16, 19);
-    funnel.lineTo(12, 21);
-    funnel.lineTo(12, 12);
-    funnel.closeSubpath();
-    p.setPen(QPen(QColor(96, 0, 0), 1.2));
-    p.setBrush(QColor(220, 0, 0));
-    p.drawPath(funnel);
-    p.setBrush(QColor(220, 0, 0));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(12, 22, 4, 4));
-    return pm;
+    return funnelPicture(5, QColor(96, 0, 0), QColor(220, 0, 0), true);
 }
 
 SelectionIndicator::SelectionIndicator(std::function<int()> level, QWidget *parent)
