@@ -6,6 +6,8 @@
 #include "common/file_lookup.h"
 #include "common/safe_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -145,10 +147,15 @@ std::string linksFilePath(const std::string &cardPath)
 
 CardFileRead readCardFile(const std::string &path, CardList &out, Progress &progress)
 {
-    auto bytes = readAll(path);
-    if (!bytes)
+    // The records are read a block at a time rather than the whole file at once, so that a
+    // large file is not held in memory twice (its bytes and its cards) while it loads.
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f)
         return CardFileRead::CannotOpen;
-    const std::size_t records = bytes->size() / kRecordSize;
+    struct stat st;
+    if (::fstat(fileno(f.get()), &st) != 0 || st.st_size < 0)
+        return CardFileRead::ReadError;
+    const std::size_t records = static_cast<std::size_t>(st.st_size) / kRecordSize;
     if (records < 2)
         return CardFileRead::NoCard;
 
@@ -157,25 +164,37 @@ CardFileRead readCardFile(const std::string &path, CardList &out, Progress &prog
         progress.open(path);
         progress.startProgress("Chargement du fichier", static_cast<std::uint32_t>(records));
     }
+    constexpr std::size_t kBlockRecords = 160;
+    std::vector<std::uint8_t> block(kBlockRecords * kRecordSize);
     RecordImage image;
-    list.header = std::make_unique<HeaderRecord>();
-    std::copy_n(bytes->data(), kRecordSize, image.begin());
-    decodeHeader(image, *list.header);
-    progress.stepProgress();
     CardRecord *last = nullptr;
-    for (std::size_t r = 1; r < records; ++r) {
-        std::copy_n(bytes->data() + r * kRecordSize, kRecordSize, image.begin());
-        auto *card = new CardRecord;
-        decodeCard(image, *card);
-        card->prev = last;
-        (last ? last->next : list.firstCard) = card;
-        last = card;
-        ++list.cardCount;
-        progress.stepProgress();
+    for (std::size_t r = 0; r < records;) {
+        const std::size_t n = std::min(kBlockRecords, records - r);
+        // A file that shrinks or fails while it is read is not loaded.
+        if (std::fread(block.data(), kRecordSize, n, f.get()) != n) {
+            if (progress.shown())
+                progress.close();
+            return CardFileRead::ReadError;
+        }
+        for (std::size_t i = 0; i < n; ++i, ++r) {
+            std::copy_n(block.data() + i * kRecordSize, kRecordSize, image.begin());
+            if (r == 0) {
+                list.header = std::make_unique<HeaderRecord>();
+                decodeHeader(image, *list.header);
+            } else {
+                auto *card = new CardRecord;
+                decodeCard(image, *card);
+                card->prev = last;
+                (last ? last->next : list.firstCard) = card;
+                last = card;
+                ++list.cardCount;
+            }
+            progress.stepProgress();
+        }
     }
+    f.reset();
     list.header->firstCard = list.firstCard;
     list.currentCard = list.firstCard;
-    bytes.reset();
 
     const std::string offerers = offerersFilePath(path);
     if (!isCardFileItself(offerers, path))
@@ -306,9 +325,13 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
     for (auto &f : files)
         if (!f->finish())
             return failWith(*f);
+    // A rename refused half-way puts back the files already replaced: the three files
+    // stay one version, the old one.
+    std::vector<SafeFile *> all;
     for (auto &f : files)
-        if (!f->commit())
-            return failWith(*f);
+        all.push_back(f.get());
+    if (SafeFile *failed = SafeFile::commitTogether(all))
+        return failWith(*failed);
     return result;
 }
 

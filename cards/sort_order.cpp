@@ -5,6 +5,7 @@
 #include "session/card_views.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,29 +13,21 @@
 namespace tav {
 namespace {
 
-// Key text of sort key k of a card: an upper-cased copy of the field's text. A key that
-// names no text field (a damaged header) reads as the empty text.
-std::string keyText(const CardList &list, const CardRecord &card, int k)
+// Compares two NUL-terminated texts of at most `size` bytes as their upper-cased copies
+// would compare byte by byte (unsigned), without making the copies: the first differing
+// byte decides, and a text that is a prefix of the other is smaller (its terminating zero
+// meets the other's next byte).
+int compareUpperTexts(const char *a, const char *b, std::size_t size)
 {
-    int f = list.header ? sortKeyField(*list.header, k) : 0;
-    if (f == 0)
-        return {};
-    return ansiUpper(fieldView(card, f));
-}
-
-// Byte-by-byte comparison of two NUL-free texts as unsigned values; a prefix of the other
-// text compares as if its terminating zero met the other's next byte.
-int compareTexts(std::string_view a, std::string_view b)
-{
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int d = static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
-        if (d != 0)
-            return d;
+    for (std::size_t i = 0; i < size; ++i) {
+        const int ca = ansiUpper(static_cast<unsigned char>(a[i]));
+        const int cb = ansiUpper(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca - cb;
+        if (ca == 0)
+            return 0;
     }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -static_cast<unsigned char>(b[n]) : static_cast<unsigned char>(a[n]);
+    return 0;
 }
 
 void linkBefore(CardList &list, CardRecord *card, CardRecord *cur)
@@ -73,7 +66,11 @@ bool isSortKey(const HeaderRecord &header, int f)
 
 int compareKeys(const CardList &list, const CardRecord &a, const CardRecord &b, int k)
 {
-    return compareTexts(keyText(list, a, k), keyText(list, b, k));
+    // A key that names no text field (a damaged header) reads as the empty text.
+    const int f = list.header ? sortKeyField(*list.header, k) : 0;
+    if (f == 0)
+        return 0;
+    return compareUpperTexts(fieldText(a, f), fieldText(b, f), fieldSize(f));
 }
 
 void insertSorted(CardList &list, CardRecord *card)
@@ -160,27 +157,51 @@ void rebuildSortedOrder(Workspace &ws)
     // Inserting the cards one by one in file order puts a card before the cards of an
     // equal key when there is one key, after them when there are several. A stable sort
     // of the key tuples gives the same order: in reverse file order for one key, in file
-    // order otherwise.
+    // order otherwise. The upper-cased keys of each card are laid side by side in one
+    // block, each in the full size of its field and padded with zeros, so that comparing
+    // two keys is comparing their bytes.
+    std::array<std::size_t, 9> keyAt {};
+    std::array<std::size_t, 9> keySize {};
+    std::array<int, 9> keyField {};
+    std::size_t stride = 0;
+    for (int k = 1; k <= keys; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        keyField[i] = sortKeyField(*list.header, k);
+        keyAt[i] = stride;
+        keySize[i] = keyField[i] ? fieldSize(keyField[i]) : 0;
+        stride += keySize[i];
+    }
+    std::size_t count = 0;
+    for (const CardRecord *c = list.firstCard; c; c = c->next)
+        ++count;
+    std::vector<unsigned char> keyBytes(count * stride, 0);
     struct Entry
     {
         CardRecord *card;
-        std::vector<std::string> keys;
+        const unsigned char *keys;
     };
     std::vector<Entry> entries;
+    entries.reserve(count);
     for (CardRecord *c = list.firstCard; c; c = c->next) {
         if (c != list.firstCard && ws.progress.shown())
             ws.progress.stepProgress();
-        Entry e { c, {} };
-        e.keys.reserve(static_cast<std::size_t>(keys));
-        for (int k = 1; k <= keys; ++k)
-            e.keys.push_back(keyText(list, *c, k));
-        entries.push_back(std::move(e));
+        unsigned char *out = keyBytes.data() + entries.size() * stride;
+        for (int k = 0; k < keys; ++k) {
+            const std::size_t i = static_cast<std::size_t>(k);
+            if (!keyField[i])
+                continue;
+            const char *text = fieldText(*c, keyField[i]);
+            for (std::size_t j = 0; j < keySize[i] && text[j] != 0; ++j)
+                out[keyAt[i] + j] = ansiUpper(static_cast<unsigned char>(text[j]));
+        }
+        entries.push_back(Entry { c, out });
     }
     if (keys == 1)
         std::reverse(entries.begin(), entries.end());
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        for (std::size_t k = 0; k < a.keys.size(); ++k) {
-            int d = compareTexts(a.keys[k], b.keys[k]);
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        for (int k = 0; k < keys; ++k) {
+            const std::size_t i = static_cast<std::size_t>(k);
+            const int d = std::memcmp(a.keys + keyAt[i], b.keys + keyAt[i], keySize[i]);
             if (d != 0)
                 return d < 0;
         }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -14,6 +15,7 @@ namespace tav {
 namespace {
 
 const WriteFaults *gFaults = nullptr;
+constexpr std::size_t kWriteBufferSize = 1 << 20;
 
 const WriteFaults *faultsFor(const std::string &path)
 {
@@ -36,14 +38,18 @@ std::string uniqueNameNear(const std::string &near, int &fd)
     return fd < 0 ? std::string() : pattern;
 }
 
-void syncFolder(const std::string &path)
+void syncFolderNamed(const std::string &folder)
 {
-    std::string folder = folderOf(path);
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+void syncFolder(const std::string &path)
+{
+    syncFolderNamed(folderOf(path));
 }
 
 // Copies a file's bytes to a new file (used for the backup when hard links are refused).
@@ -133,6 +139,11 @@ bool SafeFile::open()
         ::close(fd);
         return fail(e);
     }
+    // Large files are written record by record: a large buffer turns that into few writes.
+    // (Without a buffer of its own, the C library keeps its small default size.)
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kWriteBufferSize);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBufferSize);
     return true;
 }
 
@@ -172,49 +183,116 @@ bool SafeFile::finish()
     return true;
 }
 
-bool SafeFile::commit()
+bool SafeFile::stage(bool needPending)
 {
     if (!finish())
         return false;
-    const WriteFaults *f = faultsFor(path_);
-
-    // The previous version is linked (or copied) to a temporary backup name first, so that
-    // a refused rename leaves both the file and its older backup untouched.
-    const bool hadPrevious = exists(path_);
-    std::string pendingBackup;
-    if (!backupPath_.empty() && hadPrevious) {
+    // The previous version is linked (or copied) to a temporary name first, so that a
+    // refused rename leaves both the file and its older backup untouched, and so that a
+    // file already put in place can get its previous version back.
+    hadPrevious_ = exists(path_);
+    pending_.clear();
+    if (hadPrevious_ && (needPending || !backupPath_.empty())) {
         int fd = -1;
-        pendingBackup = uniqueNameNear(backupPath_, fd);
+        pending_ = uniqueNameNear(backupPath_.empty() ? path_ : backupPath_, fd);
         if (fd >= 0) {
             ::close(fd);
-            ::unlink(pendingBackup.c_str());
-            if (::link(path_.c_str(), pendingBackup.c_str()) != 0 && !copyFile(path_, pendingBackup))
-                pendingBackup.clear();
-        }
+            ::unlink(pending_.c_str());
+            if (::link(path_.c_str(), pending_.c_str()) != 0 && !copyFile(path_, pending_))
+                pending_.clear();
+        } else
+            pending_.clear();
+        if (needPending && pending_.empty())
+            return fail(errno);
     }
+    return true;
+}
 
-    int renameError = 0;
+int SafeFile::replace()
+{
+    const WriteFaults *f = faultsFor(path_);
     if (f && f->failOnRename)
-        renameError = EACCES;
-    else if (std::rename(tempPath_.c_str(), path_.c_str()) != 0)
-        renameError = errno;
-    if (renameError) {
-        if (!pendingBackup.empty())
-            ::unlink(pendingBackup.c_str());
-        return fail(renameError);
-    }
+        return EACCES;
+    if (std::rename(tempPath_.c_str(), path_.c_str()) != 0)
+        return errno ? errno : EIO;
     tempPath_.clear();
     finished_ = false;
+    return 0;
+}
 
+void SafeFile::undoReplace()
+{
+    if (!hadPrevious_)
+        ::unlink(path_.c_str());
+    else if (!pending_.empty() && std::rename(pending_.c_str(), path_.c_str()) == 0)
+        pending_.clear();
+}
+
+void SafeFile::settle()
+{
     if (!backupPath_.empty()) {
-        if (!pendingBackup.empty()) {
-            if (std::rename(pendingBackup.c_str(), backupPath_.c_str()) != 0)
-                ::unlink(pendingBackup.c_str());
-        } else if (!hadPrevious)
+        if (!pending_.empty()) {
+            if (std::rename(pending_.c_str(), backupPath_.c_str()) == 0)
+                pending_.clear();
+        } else if (!hadPrevious_)
             ::unlink(backupPath_.c_str());
     }
+    dropPending();
+}
+
+void SafeFile::dropPending()
+{
+    if (!pending_.empty())
+        ::unlink(pending_.c_str());
+    pending_.clear();
+}
+
+bool SafeFile::commit()
+{
+    if (!stage(false))
+        return false;
+    if (int e = replace()) {
+        dropPending();
+        return fail(e);
+    }
+    settle();
     syncFolder(path_);
     return true;
+}
+
+SafeFile *SafeFile::commitTogether(const std::vector<SafeFile *> &files)
+{
+    auto dropAll = [&] {
+        for (SafeFile *f : files)
+            f->dropPending();
+    };
+    for (SafeFile *f : files)
+        if (!f->stage(true)) {
+            dropAll();
+            return f;
+        }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (int e = files[i]->replace()) {
+            // The files already in place get their previous version back.
+            for (std::size_t j = 0; j < i; ++j)
+                files[j]->undoReplace();
+            dropAll();
+            files[i]->fail(e);
+            for (std::size_t j = 0; j < i; ++j)
+                syncFolder(files[j]->path_);
+            return files[i];
+        }
+    }
+    std::vector<std::string> folders;
+    for (SafeFile *f : files) {
+        f->settle();
+        const std::string folder = folderOf(f->path_);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    for (const std::string &folder : folders)
+        syncFolderNamed(folder);
+    return nullptr;
 }
 
 void SafeFile::discard()

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace tav {
 
@@ -28,6 +30,12 @@ public:
     // Finishes when not done yet, moves the old version to the backup and renames the new
     // file into place.
     bool commit();
+    // Puts several files in place together: all are finished, then each replaces its old
+    // version; when one of them cannot, those already in place get their old version back,
+    // so that a failure leaves every file and every backup as it was. The backups take the
+    // old versions only once every file is in place, and each folder is flushed once.
+    // Answers the file that failed (its error() tells why), or null.
+    static SafeFile *commitTogether(const std::vector<SafeFile *> &files);
     // Removes the temporary file; the old file stays.
     void discard();
 
@@ -37,11 +45,22 @@ public:
 
 private:
     bool fail(int error);
+    // The steps of a commit: finish and keep the old version under a temporary name (when
+    // `needPending`, failing when it cannot be kept), rename the new file into place, put
+    // the old version back, move it to the backup, drop it.
+    bool stage(bool needPending);
+    int replace();
+    void undoReplace();
+    void settle();
+    void dropPending();
 
     std::string path_;
     std::string backupPath_;
     std::string tempPath_;
     std::FILE *file_ = nullptr;
+    std::unique_ptr<char[]> buffer_; // the write buffer of file_, freed after it is closed
+    std::string pending_; // the previous version, linked under a temporary name during a commit
+    bool hadPrevious_ = false;
     std::uint64_t written_ = 0;
     int error_ = 0;
     bool failed_ = false;

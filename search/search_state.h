@@ -58,6 +58,9 @@ struct SearchState
     // become the next level only when the outcome rule keeps them, so that an attempt that
     // finds nothing or everything never overwrites the ranks of an existing level.
     std::vector<CardRecord *> pendingMatches;
+    // Every card of the last attempt's walk, in sorted order: the next level's ranks are
+    // written from it without walking the sorted order a second time.
+    std::vector<CardRecord *> pendingWalk;
 };
 
 } // namespace tav

@@ -66,7 +66,7 @@ void commitPendingLevel(Workspace &ws)
     const int next = cards.currentLevel + 1;
     const std::vector<CardRecord *> &found = ws.search.pendingMatches;
     std::size_t j = 0;
-    for (CardRecord *c = cards.sortedHead; c; c = c->sortedNext) {
+    for (CardRecord *c : ws.search.pendingWalk) {
         if (j < found.size() && found[j] == c) {
             ++j;
             c->levelRank[next] = static_cast<std::uint16_t>(j);
@@ -256,6 +256,7 @@ void releaseSearchHistory(Workspace &ws)
     s.modifiedGroup = s.history.end();
     s.orderMovedDuringRerun = false;
     s.pendingMatches.clear();
+    s.pendingWalk.clear();
     ws.cards.currentLevel = 0;
 }
 

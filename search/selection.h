@@ -26,12 +26,17 @@ inline bool inLevel(const CardRecord &card, int level)
 template <typename Match> std::uint32_t numberNewLevel(Workspace &ws, Match &&match)
 {
     std::vector<CardRecord *> &found = ws.search.pendingMatches;
+    std::vector<CardRecord *> &walk = ws.search.pendingWalk;
     found.clear();
+    walk.clear();
     found.reserve(ws.cards.cardCount);
+    walk.reserve(ws.cards.cardCount);
     const int level = ws.cards.currentLevel;
-    for (CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext)
+    for (CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext) {
+        walk.push_back(c);
         if (inLevel(*c, level) && match(static_cast<const CardRecord &>(*c)))
             found.push_back(c);
+    }
     return static_cast<std::uint32_t>(found.size());
 }
 
