@@ -1,0 +1,66 @@
+// A class file: the input is "CM2.TCL", opened with the class command beside a sample
+// card file. Every student is found by name; the last one becomes current, prepares and
+// validates a brevet (writing its history file beside the class file), and the card
+// file is saved and read back.
+#include "fuzz/fuzz_support.h"
+
+#include "students/brevet_history.h"
+#include "students/brevets.h"
+#include "students/classes.h"
+
+using namespace tav;
+using namespace tav::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    sampleCardFiles();
+    FuzzFolder &folder = FuzzFolder::instance();
+    folder.clear();
+    const std::string path = folder.file("fiches.tvg");
+    writeSampleCardFiles(path);
+    const std::string classPath = folder.file("CM2.TCL");
+    writeFile(classPath, std::string_view(reinterpret_cast<const char *>(data), size));
+
+    Session s;
+    check(openWithCommand(s, path), "the sample card file opens");
+    Workspace &ws = s.ws;
+    s.platform.openPaths.push_back(classPath);
+    check(openClass(ws), "a class file opens");
+    const StudentState &st = ws.students;
+    check(st.studentList.size() == size / kStudentRecordSize, "one student per whole record");
+    check(st.currentStudent == (st.studentList.empty() ? nullptr : &st.studentList.front()),
+        "the first student is current");
+    for (const Student &student : st.studentList) {
+        const std::string name(fixedText(student.name));
+        const Student *found = findStudent(st, name);
+        check(found && fixedText(found->name) == name, "a student is found by its name");
+    }
+
+    if (!st.studentList.empty()) {
+        const std::string last(fixedText(st.studentList.back().name));
+        s.studentDialogs.typedNames.push_back(last);
+        check(chooseStudent(ws), "a student of the class can be chosen");
+        check(fixedText(st.currentStudent->name) == last, "the chosen student is current");
+
+        // The first free card is prepared by the current student, then validated.
+        CardRecord *card = ws.cards.sortedHead;
+        while (card && fieldView(*card, FieldAvailability) != kAvailable)
+            card = card->sortedNext;
+        check(card != nullptr, "the sample has a free card");
+        ws.cards.currentCard = card;
+        s.platform.answers = { MessageAnswer::Yes, MessageAnswer::Yes };
+        prepareBrevet(ws);
+        check(fieldView(*card, FieldObtainedBy)
+                == std::string_view(studentFileName(st, *st.currentStudent)).substr(0, 12),
+            "the prepared card names the student's file");
+        validateBrevet(ws);
+        check(fieldView(*card, FieldObtainedBy).empty(), "the validated card names nobody");
+        showStudentHistory(ws);
+        checkAvailabilityMarks(ws.cards);
+    }
+
+    walkCardFile(s);
+    saveAndCompare(s);
+    folder.checkNothingOutside();
+    return 0;
+}
