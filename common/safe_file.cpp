@@ -15,7 +15,7 @@ namespace tav {
 namespace {
 
 const WriteFaults *gFaults = nullptr;
-constexpr std::size_t kWriteBufferSize = 1 << 20;
+constexpr std::size_t kWriteBufferSize = 64 * 1024;
 
 const WriteFaults *faultsFor(const std::string &path)
 {
@@ -142,7 +142,7 @@ bool SafeFile::open()
     // Large files are written record by record: a large buffer turns that into few writes.
     // (Without a buffer of its own, the C library keeps its small default size.)
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kWriteBufferSize);
+        buffer_.reset(new char[kWriteBufferSize]); // not cleared: the C library fills it
     std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBufferSize);
     return true;
 }
