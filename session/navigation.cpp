@@ -17,6 +17,15 @@ std::uint16_t rankAt(const CardRecord *card, int l)
     return card->levelRank[static_cast<std::size_t>(l)];
 }
 
+// The first card from `from` on, along the sorted order forwards or backwards, whose rank
+// at level l is `rank`; none when the walk ends first.
+CardRecord *walkToRank(CardRecord *from, bool forward, int l, std::uint32_t rank)
+{
+    while (from && rankAt(from, l) != rank)
+        from = forward ? from->sortedNext : from->sortedPrev;
+    return from;
+}
+
 // Every move begins by committing the entry view's edits.
 void beginMove(Workspace &ws)
 {
@@ -45,12 +54,8 @@ void goFirst(Workspace &ws)
             return;
         list.currentCard = list.sortedHead;
     } else if (rankAt(cur, l) != 1) {
-        for (CardRecord *c = list.sortedHead; c; c = c->sortedNext) {
-            if (rankAt(c, l) == 1) {
-                list.currentCard = c;
-                break;
-            }
-        }
+        if (CardRecord *c = walkToRank(list.sortedHead, true, l, 1))
+            list.currentCard = c;
     }
     show(ws);
 }
@@ -69,9 +74,7 @@ void goPrevious(Workspace &ws)
         const std::uint16_t r = rankAt(cur, l);
         if (r <= 1)
             return;
-        CardRecord *c = cur->sortedPrev;
-        while (c && rankAt(c, l) != r - 1)
-            c = c->sortedPrev;
+        CardRecord *c = walkToRank(cur->sortedPrev, false, l, r - 1u);
         if (!c)
             return;
         list.currentCard = c;
@@ -93,9 +96,7 @@ void goNext(Workspace &ws)
         const std::uint16_t r = rankAt(cur, l);
         if (r >= list.levelCount[static_cast<std::size_t>(l)])
             return;
-        CardRecord *c = cur->sortedNext;
-        while (c && rankAt(c, l) != r + 1)
-            c = c->sortedNext;
+        CardRecord *c = walkToRank(cur->sortedNext, true, l, r + 1u);
         if (!c)
             return;
         list.currentCard = c;
@@ -120,9 +121,7 @@ void goLast(Workspace &ws)
         const std::uint32_t last = list.levelCount[static_cast<std::size_t>(l)];
         if (rankAt(cur, l) >= last)
             return;
-        CardRecord *c = cur->sortedNext;
-        while (c && rankAt(c, l) != last)
-            c = c->sortedNext;
+        CardRecord *c = walkToRank(cur->sortedNext, true, l, last);
         if (!c)
             return;
         list.currentCard = c;
