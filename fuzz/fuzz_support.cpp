@@ -41,10 +41,16 @@ FuzzFolder &FuzzFolder::instance()
 
 FuzzFolder::FuzzFolder()
 {
-    // A memory file system when there is one: every save flushes its files to the disk.
-    std::string root = "/dev/shm";
+    // The folder the runner gives (it removes it: libFuzzer ends without running the
+    // exit handlers), else a memory file system when there is one, since every save
+    // flushes its files to the disk.
+    std::string root;
     std::error_code ec;
-    if (!std::filesystem::is_directory(root, ec)) {
+    if (const char *given = std::getenv("TAVORNE_FUZZ_TMP"); given && *given)
+        root = given;
+    else if (std::filesystem::is_directory("/dev/shm", ec))
+        root = "/dev/shm";
+    else {
         const char *tmp = std::getenv("TMPDIR");
         root = tmp && *tmp ? tmp : "/tmp";
     }

@@ -24,9 +24,13 @@ cmake --build "$build"
 run_one() {
     local t="$1" out="$build/runs/$1"
     mkdir -p "$out/corpus"
-    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$out/" "$out/corpus" "$top/fuzz/corpus/$t" \
-        >"$out/log.txt" 2>&1 || echo "$t: FAILED, see $out/log.txt"
+    # The files of each input are written in a folder of their own, removed afterwards.
+    local tmp
+    tmp="$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/tavorne-fuzz-run.XXXXXX")"
+    TAVORNE_FUZZ_TMP="$tmp" "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/" "$out/corpus" \
+        "$top/fuzz/corpus/$t" >"$out/log.txt" 2>&1 || echo "$t: FAILED, see $out/log.txt"
+    rm -rf "$tmp"
     echo "$t: $(grep -h 'stat::number_of_executed_units' "$out/log.txt" | awk '{print $2}') executions"
 }
 
