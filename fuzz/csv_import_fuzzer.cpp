@@ -33,15 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(!tool::checkCardTexts(c), "an accepted card passes the check of its texts");
         if (!c.fields[FieldObtainedBy].empty())
             return 0; // import-csv refuses a card that names a student
-        // The import takes a NUL character inside a text, and the card then keeps only what
-        // precedes it: a known fault of the import's text check, left to the tool. Such an
-        // input is not walked further, so that the fuzzer goes on looking for others.
-        for (const std::string &f : c.fields)
-            if (f.find('\0') != std::string::npos)
-                return 0;
-        for (const std::string &o : c.offerers)
-            if (o.find('\0') != std::string::npos)
-                return 0;
     }
 
     // What import-csv writes: a new card file and its history file.

@@ -62,11 +62,16 @@ std::optional<std::string> checkCardTexts(const CardTexts &texts)
                 + std::to_string(fieldSize(i) - 1) + " caractères";
         if (t.find_first_of("\r\n") != std::string::npos)
             return std::string("le champ « ") + kFieldNames[i] + " » contient un retour à la ligne";
+        // A record text ends at its first NUL: what follows would be lost without a word.
+        if (t.find('\0') != std::string::npos)
+            return std::string("le champ « ") + kFieldNames[i] + " » contient un caractère nul";
     }
     std::set<std::string> seen;
     for (const std::string &o : texts.offerers) {
         if (o.empty())
             return std::string("un nom d'offreur est vide");
+        if (o.find('\0') != std::string::npos)
+            return std::string("un nom d'offreur contient un caractère nul");
         if (o.size() > 30)
             return "l'offreur « " + ansiToUtf8(o) + " » a plus de 30 caractères";
         if (!seen.insert(o).second)
