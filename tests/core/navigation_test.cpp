@@ -45,15 +45,32 @@ struct NavFixture : CardFixture
     }
 };
 
+struct MoveCase
+{
+    int move; // index into kMoves
+    int from;
+    int to; // -1: no move, nothing drawn
+};
+
+// Runs one move from card `from` and checks where it lands and what it drew: nothing when
+// it did not move, else the rank box at `rankCall`'s level and the view.
+void checkMove(NavFixture &f, const MoveCase &c, const char *rankCall)
+{
+    f.ws.cards.currentCard = f.cards[static_cast<std::size_t>(c.from)];
+    kMoves[c.move].move(f.ws);
+    const char *what = kMoves[c.move].name;
+    if (c.to < 0) {
+        EXPECT_EQ(f.currentIndex(), c.from) << what << " from " << c.from;
+        EXPECT_TRUE(f.screen.calls.empty()) << what << " from " << c.from;
+    } else {
+        EXPECT_EQ(f.currentIndex(), c.to) << what << " from " << c.from;
+        EXPECT_EQ(f.screen.calls, (std::vector<std::string> { rankCall, "display" })) << what;
+    }
+}
+
 TEST(Navigation, MovesAlongTheSortedOrderAtLevelZero)
 {
-    struct Case
-    {
-        int move; // index into kMoves
-        int from;
-        int to; // -1: no move, nothing drawn
-    };
-    const Case cases[] = {
+    const MoveCase cases[] = {
         { 0, 2, 0 },
         { 0, 0, -1 },
         { 1, 2, 1 },
@@ -63,18 +80,9 @@ TEST(Navigation, MovesAlongTheSortedOrderAtLevelZero)
         { 3, 0, 3 },
         { 3, 3, -1 },
     };
-    for (const Case &c : cases) {
+    for (const MoveCase &c : cases) {
         NavFixture f(4);
-        f.ws.cards.currentCard = f.cards[static_cast<std::size_t>(c.from)];
-        kMoves[c.move].move(f.ws);
-        const char *what = kMoves[c.move].name;
-        if (c.to < 0) {
-            EXPECT_EQ(f.currentIndex(), c.from) << what << " from " << c.from;
-            EXPECT_TRUE(f.screen.calls.empty()) << what << " from " << c.from;
-        } else {
-            EXPECT_EQ(f.currentIndex(), c.to) << what << " from " << c.from;
-            EXPECT_EQ(f.screen.calls, (std::vector<std::string> { "rank 0", "display" })) << what;
-        }
+        checkMove(f, c, "rank 0");
     }
 }
 
@@ -107,14 +115,8 @@ TEST(Navigation, FollowsTheSortedOrderNotTheFileOrder)
 
 TEST(Navigation, MovesWithinTheSelectionOfTheCurrentLevel)
 {
-    struct Case
-    {
-        int move;
-        int from;
-        int to; // -1: no move
-    };
     // Cards 2, 5 and 7 of 10 are selected, with ranks 1, 2 and 3.
-    const Case cases[] = {
+    const MoveCase cases[] = {
         { 0, 7, 2 },
         { 1, 7, 5 },
         { 1, 2, -1 },
@@ -123,19 +125,10 @@ TEST(Navigation, MovesWithinTheSelectionOfTheCurrentLevel)
         { 3, 2, 7 },
         { 3, 7, -1 },
     };
-    for (const Case &c : cases) {
+    for (const MoveCase &c : cases) {
         NavFixture f(10);
         f.selectAtLevel1({ 2, 5, 7 });
-        f.ws.cards.currentCard = f.cards[static_cast<std::size_t>(c.from)];
-        kMoves[c.move].move(f.ws);
-        const char *what = kMoves[c.move].name;
-        if (c.to < 0) {
-            EXPECT_EQ(f.currentIndex(), c.from) << what << " from " << c.from;
-            EXPECT_TRUE(f.screen.calls.empty()) << what << " from " << c.from;
-        } else {
-            EXPECT_EQ(f.currentIndex(), c.to) << what << " from " << c.from;
-            EXPECT_EQ(f.screen.calls, (std::vector<std::string> { "rank 1", "display" })) << what;
-        }
+        checkMove(f, c, "rank 1");
     }
 }
 
