@@ -8,6 +8,7 @@
 #include "cards/entry_view_model.h"
 #include "common/progress.h"
 #include "platform/platform.h"
+#include "platform/printing.h"
 #include "search/search_state.h"
 #include "session/command_states.h"
 #include "session/dialogs.h"
@@ -34,6 +35,8 @@ struct Workspace
     Dialogs &dialogs;
     SearchDialogs *searchDialogs = nullptr;
     StudentDialogs *studentDialogs = nullptr;
+    // The printing service of the main window (the printer chosen by "Configurer l'imprimante").
+    PrintingService *printing = nullptr;
     Progress progress;
     CommandStates commands;
 
