@@ -9,6 +9,7 @@
 #include "common/progress.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
+#include "print/print_dialogs.h"
 #include "search/search_state.h"
 #include "session/command_states.h"
 #include "session/dialogs.h"
@@ -37,6 +38,8 @@ struct Workspace
     StudentDialogs *studentDialogs = nullptr;
     // The printing service of the main window (the printer chosen by "Configurer l'imprimante").
     PrintingService *printing = nullptr;
+    PrintDialogs *printDialogs = nullptr;
+    PrintState print;
     Progress progress;
     CommandStates commands;
 
