@@ -23,6 +23,9 @@
 #include "students/classes.h"
 #include "students/ui/qt_student_dialogs.h"
 #include "search/ui/qt_search_dialogs.h"
+#include "print/print_commands.h"
+#include "print/ui/qt_print_dialogs.h"
+#include "print/ui/qt_printing_service.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
 #include "session/status_texts.h"
@@ -46,8 +49,14 @@ MainWindow::MainWindow(Platform *platform)
     setObjectName("MainWindow");
     setWindowIcon(QIcon(QStringLiteral(":/icons/tavorne.png")));
 
-    searchDialogs_ = std::make_unique<QtSearchDialogs>(this);
+    auto searchDialogs = std::make_unique<QtSearchDialogs>(this);
+    searchDialogs->printHistory = [this] { printSearchHistory(*ws_); };
+    searchDialogs_ = std::move(searchDialogs);
     ws_->searchDialogs = searchDialogs_.get();
+    printing_ = std::make_unique<QtPrintingService>(this, *platform_);
+    ws_->printing = printing_.get();
+    printDialogs_ = std::make_unique<QtPrintDialogs>(this);
+    ws_->printDialogs = printDialogs_.get();
     studentDialogs_ = std::make_unique<QtStudentDialogs>(this, *ws_);
     ws_->studentDialogs = studentDialogs_.get();
 
@@ -181,6 +190,11 @@ void MainWindow::dispatch(int id)
     case cmd::Save: saveCardFile(ws); break;
     case cmd::SaveAs: saveCardFileAs(ws); break;
     case cmd::Quit: quit(); break;
+    case cmd::PrintComplete: printCompleteCards(ws); break;
+    case cmd::PrintPartial: printPartialCards(ws); break;
+    case cmd::PrintQuarters: printQuarters(ws); break;
+    case cmd::PrintLabels: printLabels(ws); break;
+    case cmd::PrinterSetup: setupPrinter(ws); break;
 
     case cmd::DataEntryMode: toggleDataEntryMode(ws); break;
     case cmd::Cut:

@@ -25,6 +25,8 @@ class QtPlatform;
 class SelectionIndicator;
 class SearchDialogs;
 class StudentDialogs;
+class PrintingService;
+class PrintDialogs;
 struct Workspace;
 
 class MainWindow : public QMainWindow, public Screen, public Dialogs
@@ -83,6 +85,8 @@ private:
     std::unique_ptr<Workspace> ws_;
     std::unique_ptr<SearchDialogs> searchDialogs_;
     std::unique_ptr<StudentDialogs> studentDialogs_;
+    std::unique_ptr<PrintingService> printing_;
+    std::unique_ptr<PrintDialogs> printDialogs_;
     ClientArea *client_ = nullptr;
     CardEntryView *entryView_ = nullptr;
     CardDisplayView *displayView_ = nullptr;
