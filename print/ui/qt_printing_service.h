@@ -45,6 +45,7 @@ public:
     PrintResult print(PrinterKind kind, Printout &printout) override;
 
     const PrinterChoice &printer() const { return printer_; }
+    void setPrinter(const PrinterChoice &printer) { printer_ = printer; }
     // The printer's name as the dialogs show it ("Fichier PDF" for the PDF file).
     QString printerTitle() const;
 
