@@ -18,7 +18,9 @@ int levelCardCount(const CardList &cards);
 class LevelCursor
 {
 public:
-    explicit LevelCursor(CardList &cards) : cards_(cards) { }
+    explicit LevelCursor(CardList &cards)
+        : cards_(cards)
+    { }
     // The card of rank `rank` at the current level, or nullptr when there is none.
     CardRecord *seek(int rank);
 

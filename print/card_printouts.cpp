@@ -131,8 +131,7 @@ PartialPrintout::PartialPrintout(Workspace &ws, PartialOptions options, std::vec
     : ws_(ws)
     , options_(options)
     , historyLines_(std::move(historyLines))
-{
-}
+{ }
 
 void PartialPrintout::beginDocument(int first, int last)
 {

@@ -23,7 +23,10 @@ void printFramedText(class PageGrid &grid, const std::string &label, std::string
 class CompletePrintout : public Printout
 {
 public:
-    explicit CompletePrintout(Workspace &ws) : ws_(ws), cursor_(cardsOf(ws)) { }
+    explicit CompletePrintout(Workspace &ws)
+        : ws_(ws)
+        , cursor_(cardsOf(ws))
+    { }
     std::string jobTitle() const override { return "Tavorne"; }
     PageCount getPageCount() override;
     bool hasNextPage(int) override { return true; }
@@ -38,7 +41,7 @@ private:
 struct PartialOptions
 {
     bool withHistory = false; // "Avec historique"
-    bool withName = false;    // "Avec nom"
+    bool withName = false; // "Avec nom"
 };
 
 class PartialPrintout : public Printout

@@ -13,8 +13,7 @@ StudentHistoryPrintout::StudentHistoryPrintout(
     , studentFile_(std::move(studentFile))
     , entries_(entries)
     , printAll_(printAll)
-{
-}
+{ }
 
 void StudentHistoryPrintout::printPage(Canvas &canvas, int)
 {
@@ -47,7 +46,8 @@ void StudentHistoryPrintout::printPage(Canvas &canvas, int)
             grid.advance();
             grid.setFont(dates);
             grid.ansiText(kLeftMargin,
-                "Pr\xE9par\xE9 le  " + dateText(e.preparedYear, e.preparedMonth, e.preparedDay, e.preparedDayOfWeek));
+                "Pr\xE9par\xE9 le  "
+                    + dateText(e.preparedYear, e.preparedMonth, e.preparedDay, e.preparedDayOfWeek));
             grid.advance();
             grid.setFont(dates);
             grid.ansiText(kLeftMargin,
@@ -70,7 +70,8 @@ void StudentHistoryPrintout::printPage(Canvas &canvas, int)
             grid.advance();
             grid.setFont(dates);
             grid.ansiText(kLeftMargin,
-                "Pr\xE9par\xE9 le  " + dateText(e.preparedYear, e.preparedMonth, e.preparedDay, e.preparedDayOfWeek));
+                "Pr\xE9par\xE9 le  "
+                    + dateText(e.preparedYear, e.preparedMonth, e.preparedDay, e.preparedDayOfWeek));
             grid.advance();
         }
     }
@@ -98,14 +99,13 @@ std::vector<SearchHistoryLine> searchHistoryLines(const SearchHistory &history)
     return lines;
 }
 
-SearchHistoryPrintout::SearchHistoryPrintout(
-    Platform &platform, std::string cardFilePath, std::vector<SearchHistoryLine> lines, std::string historyName)
+SearchHistoryPrintout::SearchHistoryPrintout(Platform &platform, std::string cardFilePath,
+    std::vector<SearchHistoryLine> lines, std::string historyName)
     : platform_(platform)
     , cardFilePath_(std::move(cardFilePath))
     , lines_(std::move(lines))
     , historyName_(std::move(historyName))
-{
-}
+{ }
 
 void SearchHistoryPrintout::printPage(Canvas &canvas, int)
 {

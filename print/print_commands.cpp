@@ -120,9 +120,8 @@ void printLabels(Workspace &ws)
     const HeaderRecord &h = *ws.cards.header;
     const LabelSettingsForm initial { std::to_string(h.labelsPerLine), std::to_string(h.labelPitchX),
         std::to_string(h.labelPitchY) };
-    if (!ws.printDialogs->runLabelSettings(initial, [&ws](const LabelSettingsForm &form) {
-            return applyLabelSettings(ws, form);
-        }))
+    if (!ws.printDialogs->runLabelSettings(
+            initial, [&ws](const LabelSettingsForm &form) { return applyLabelSettings(ws, form); }))
         return;
     if (!ws.printing)
         return;

@@ -14,8 +14,8 @@ namespace tav {
 struct LabelSettingsForm
 {
     std::string labelsPerLine; // 101
-    std::string pitchX;        // 102, "horizontale (bords de gauche) :"
-    std::string pitchY;        // 103, "verticale (bords du haut) :"
+    std::string pitchX; // 102, "horizontale (bords de gauche) :"
+    std::string pitchY; // 103, "verticale (bords du haut) :"
 };
 
 class PrintDialogs

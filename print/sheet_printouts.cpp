@@ -17,8 +17,7 @@ int tenthsOfMmToPixels(int tenths, int dpi)
 QuarterPrintout::QuarterPrintout(Workspace &ws)
     : ws_(ws)
     , cursor_(ws.cards)
-{
-}
+{ }
 
 void QuarterPrintout::beginDocument(int first, int last)
 {

@@ -35,7 +35,9 @@ private:
 class LabelPrintout : public Printout
 {
 public:
-    explicit LabelPrintout(Workspace &ws) : ws_(ws) { }
+    explicit LabelPrintout(Workspace &ws)
+        : ws_(ws)
+    { }
     std::string jobTitle() const override { return "Etiquettes"; }
     void beginDocument(int first, int last) override;
     PageCount getPageCount() override;

@@ -31,8 +31,8 @@ QLineEdit *numberEdit(int id, const QString &name, int digits, QWidget *parent)
     edit->setObjectName(QString::number(id));
     edit->setAccessibleName(name);
     edit->setMaxLength(digits);
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
     edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (digits + 3));
     return edit;
 }
@@ -71,7 +71,10 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget *parent, const QStringList &print
     layout->addLayout(buttons);
 }
 
-QString PrinterSetupDialog::chosenPrinter() const { return printers_->currentData().toString(); }
+QString PrinterSetupDialog::chosenPrinter() const
+{
+    return printers_->currentData().toString();
+}
 
 PrintDialog::PrintDialog(QWidget *parent, PrinterKind kind, int pages, Platform &platform)
     : QDialog(parent)
@@ -184,7 +187,10 @@ PrintDialog::PrintDialog(QWidget *parent, PrinterKind kind, int pages, Platform 
     layout->addLayout(buttons);
 }
 
-void PrintDialog::setPrinterTitle(const QString &title) { printer_->setText(title); }
+void PrintDialog::setPrinterTitle(const QString &title)
+{
+    printer_->setText(title);
+}
 
 bool PrintDialog::readRequest(PrintRequest &request, bool report)
 {
@@ -239,15 +245,17 @@ void PrintDialog::accept()
     QDialog::accept();
 }
 
-AbortDialog::AbortDialog(QWidget *parent, const QString &jobTitle, const QString &printer, const QString &port)
+AbortDialog::AbortDialog(
+    QWidget *parent, const QString &jobTitle, const QString &printer, const QString &port)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("AbortDialog"));
     setWindowTitle(QStringLiteral("Impression"));
     setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
-    for (const QString &text : { QStringLiteral("Impression"), jobTitle,
-             QStringLiteral("sur l'imprimante %1 ").arg(printer), QStringLiteral("connectée à %1").arg(port) }) {
+    for (const QString &text :
+        { QStringLiteral("Impression"), jobTitle, QStringLiteral("sur l'imprimante %1 ").arg(printer),
+            QStringLiteral("connectée à %1").arg(port) }) {
         auto *label = new QLabel(text, this);
         label->setAlignment(Qt::AlignHCenter);
         layout->addWidget(label);

@@ -41,10 +41,22 @@ QtCanvas::QtCanvas(QPainter &painter, QPaintDevice &device, std::function<bool()
     painter_.setBrush(Qt::NoBrush);
 }
 
-int QtCanvas::pageWidth() const { return device_.width(); }
-int QtCanvas::pageHeight() const { return device_.height(); }
-int QtCanvas::dpiX() const { return device_.logicalDpiX(); }
-int QtCanvas::dpiY() const { return device_.logicalDpiY(); }
+int QtCanvas::pageWidth() const
+{
+    return device_.width();
+}
+int QtCanvas::pageHeight() const
+{
+    return device_.height();
+}
+int QtCanvas::dpiX() const
+{
+    return device_.logicalDpiX();
+}
+int QtCanvas::dpiY() const
+{
+    return device_.logicalDpiY();
+}
 
 void QtCanvas::setFont(const FontSpec &font)
 {
@@ -52,7 +64,10 @@ void QtCanvas::setFont(const FontSpec &font)
     painter_.setFont(font_);
 }
 
-void QtCanvas::setDefaultFont() { setFont({}); }
+void QtCanvas::setDefaultFont()
+{
+    setFont({});
+}
 
 int QtCanvas::lineHeight() const
 {
@@ -82,8 +97,14 @@ void QtCanvas::setPen(Rgb colour, int width)
     painter_.setPen(pen);
 }
 
-void QtCanvas::setBrush(Rgb colour) { painter_.setBrush(QColor(colour.r, colour.g, colour.b)); }
-void QtCanvas::setHollowBrush() { painter_.setBrush(Qt::NoBrush); }
+void QtCanvas::setBrush(Rgb colour)
+{
+    painter_.setBrush(QColor(colour.r, colour.g, colour.b));
+}
+void QtCanvas::setHollowBrush()
+{
+    painter_.setBrush(Qt::NoBrush);
+}
 
 void QtCanvas::setOrigin(int x, int y)
 {
@@ -91,7 +112,10 @@ void QtCanvas::setOrigin(int x, int y)
     painter_.translate(x, y);
 }
 
-void QtCanvas::drawLine(int x1, int y1, int x2, int y2) { painter_.drawLine(x1, y1, x2, y2); }
+void QtCanvas::drawLine(int x1, int y1, int x2, int y2)
+{
+    painter_.drawLine(x1, y1, x2, y2);
+}
 
 void QtCanvas::drawRectangle(int left, int top, int right, int bottom)
 {

@@ -45,7 +45,8 @@ QLineEdit *digitsEdit(int id, const QString &label, const std::string &text, QWi
     edit->setObjectName(QString::number(id));
     edit->setAccessibleName(label);
     edit->setMaxLength(4);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit));
     return edit;
 }
 
@@ -73,7 +74,8 @@ LabelSettingsDialog::LabelSettingsDialog(
         grid->addWidget(edit, row, 1);
     };
     addRow(0, perLineText, perLine_);
-    grid->addWidget(new QLabel(QStringLiteral("Distance entre 2 étiquettes (en 10èmes de mm) :"), this), 1, 0, 1, 2);
+    grid->addWidget(
+        new QLabel(QStringLiteral("Distance entre 2 étiquettes (en 10èmes de mm) :"), this), 1, 0, 1, 2);
     addRow(2, xText, pitchX_);
     addRow(3, yText, pitchY_);
     auto *layout = new QVBoxLayout(this);
@@ -110,7 +112,10 @@ PartialOptionsDialog::PartialOptionsDialog(QWidget *parent)
     layout->addLayout(okCancel(this));
 }
 
-PartialOptions PartialOptionsDialog::options() const { return { history_->isChecked(), name_->isChecked() }; }
+PartialOptions PartialOptionsDialog::options() const
+{
+    return { history_->isChecked(), name_->isChecked() };
+}
 
 StudentHistoryChoiceDialog::StudentHistoryChoiceDialog(QWidget *parent)
     : QDialog(parent)
@@ -128,7 +133,10 @@ StudentHistoryChoiceDialog::StudentHistoryChoiceDialog(QWidget *parent)
     layout->addLayout(okCancel(this));
 }
 
-bool StudentHistoryChoiceDialog::printAll() const { return all_->isChecked(); }
+bool StudentHistoryChoiceDialog::printAll() const
+{
+    return all_->isChecked();
+}
 
 QWidget *QtPrintDialogs::owner() const
 {

@@ -17,8 +17,8 @@ class LabelSettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    LabelSettingsDialog(QWidget *parent, const LabelSettingsForm &initial,
-        std::function<bool(const LabelSettingsForm &)> ok);
+    LabelSettingsDialog(
+        QWidget *parent, const LabelSettingsForm &initial, std::function<bool(const LabelSettingsForm &)> ok);
     void accept() override;
 
 private:
@@ -54,7 +54,9 @@ private:
 class QtPrintDialogs : public PrintDialogs
 {
 public:
-    explicit QtPrintDialogs(QWidget *parent) : parent_(parent) { }
+    explicit QtPrintDialogs(QWidget *parent)
+        : parent_(parent)
+    { }
     bool runLabelSettings(
         const LabelSettingsForm &initial, const std::function<bool(const LabelSettingsForm &)> &ok) override;
     std::optional<PartialOptions> runPartialOptions() override;

@@ -79,8 +79,7 @@ QtPrintingService::QtPrintingService(QWidget *parent, Platform &platform)
     : parent_(parent)
     , platform_(platform)
     , printer_(systemDefaultPrinter())
-{
-}
+{ }
 
 QString QtPrintingService::printerTitle() const
 {
@@ -185,7 +184,8 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
         if (!unattended) {
             path = lastPdfPath_.empty()
                 ? qStringToUtf8(QDir::current().filePath(pdfNameFor(title)))
-                : qStringToUtf8(QFileInfo(utf8ToQString(lastPdfPath_)).absoluteDir().filePath(pdfNameFor(title)));
+                : qStringToUtf8(
+                    QFileInfo(utf8ToQString(lastPdfPath_)).absoluteDir().filePath(pdfNameFor(title)));
             if (!platform_.chooseFileToSave(path, "PDF"))
                 return PrintResult::Cancelled;
             lastPdfPath_ = path;
@@ -279,8 +279,8 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
             return PrintResult::Failed;
         }
         std::error_code ec;
-        std::filesystem::rename(
-            std::filesystem::path(part->fileName().toStdString()), std::filesystem::path(finalPath.toStdString()), ec);
+        std::filesystem::rename(std::filesystem::path(part->fileName().toStdString()),
+            std::filesystem::path(finalPath.toStdString()), ec);
         if (ec) {
             fail(title, kPrintError);
             return PrintResult::Failed;

@@ -54,13 +54,16 @@ TEST(CardOfferersTest, SortedByUpperCaseWithEqualNamesBeforeThoseAlreadyPlaced)
 {
     PrintFixture f;
     CardRecord &card = f.add();
-    for (const char *name : { "bravo", "Alpha", "\xE9"
-                                                "cole",
+    for (const char *name : { "bravo", "Alpha",
+             "\xE9"
+             "cole",
              "alpha", "Zulu" })
         f.link(card, f.addOfferer(name));
     // "école" upper-cases to "ÉCOLE", after every plain capital.
-    EXPECT_EQ(cardOfferers(card), (std::vector<std::string> { "alpha", "Alpha", "bravo", "Zulu", "\xE9"
-                                                                                                "cole" }));
+    EXPECT_EQ(cardOfferers(card),
+        (std::vector<std::string> { "alpha", "Alpha", "bravo", "Zulu",
+            "\xE9"
+            "cole" }));
 }
 
 TEST(CompletePrintoutTest, RangeOfCardsPrintsEachOnItsOwnSheetWithTheLayoutOfALine)

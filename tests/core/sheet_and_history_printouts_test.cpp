@@ -58,10 +58,14 @@ TEST(QuarterPrintoutTest, SevenCardsGiveTwoSheetsWithTheLastQuarterEmpty)
     EXPECT_EQ(f.canvas().pages, 2);
 
     const int h = 75, lpp = 88;
-    struct Place { const char *number; int page, x, line; };
+    struct Place
+    {
+        const char *number;
+        int page, x, line;
+    };
     for (const Place &p : { Place { "N1", 0, 64, 2 }, Place { "N2", 0, 2400 + 64, 2 },
-             Place { "N3", 0, 64, lpp / 2 + 2 }, Place { "N4", 0, 2464, lpp / 2 + 2 }, Place { "N5", 1, 64, 2 },
-             Place { "N7", 1, 64, lpp / 2 + 2 } }) {
+             Place { "N3", 0, 64, lpp / 2 + 2 }, Place { "N4", 0, 2464, lpp / 2 + 2 },
+             Place { "N5", 1, 64, 2 }, Place { "N7", 1, 64, lpp / 2 + 2 } }) {
         const DrawnItem *item = f.canvas().findText(p.number);
         ASSERT_NE(item, nullptr) << p.number;
         EXPECT_EQ(item->page, p.page) << p.number;
@@ -77,15 +81,21 @@ TEST(QuarterPrintoutTest, SevenCardsGiveTwoSheetsWithTheLastQuarterEmpty)
     EXPECT_EQ(f.canvas().findText("N8"), nullptr);
     std::vector<const DrawnItem *> lines = f.all(DrawnItem::Line, 1);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(std::tie(lines[0]->x1, lines[0]->y1, lines[0]->x2, lines[0]->y2), std::make_tuple(0, 3300, 4800, 3300));
-    EXPECT_EQ(std::tie(lines[1]->x1, lines[1]->y1, lines[1]->x2, lines[1]->y2), std::make_tuple(2400, 0, 2400, 6600));
+    EXPECT_EQ(std::tie(lines[0]->x1, lines[0]->y1, lines[0]->x2, lines[0]->y2),
+        std::make_tuple(0, 3300, 4800, 3300));
+    EXPECT_EQ(std::tie(lines[1]->x1, lines[1]->y1, lines[1]->x2, lines[1]->y2),
+        std::make_tuple(2400, 0, 2400, 6600));
     EXPECT_GT(lines[0]->penWidth, 1);
 }
 
 TEST(QuarterPrintoutTest, FifteenOfferersThenThreeDots)
 {
     SheetFixture f;
-    struct Case { int offerers; bool dots; };
+    struct Case
+    {
+        int offerers;
+        bool dots;
+    };
     for (const Case c : { Case { 14, false }, Case { 15, true }, Case { 20, true } }) {
         SheetFixture g;
         CardRecord &card = g.add({ { FieldNumber, "1" } });
@@ -123,7 +133,11 @@ TEST(LabelPrintoutTest, LabelsFollowTheGridOfTheHeaderInTenthsOfMillimetre)
     EXPECT_EQ(f.service.kinds, std::vector<PrinterKind> { PrinterKind::Label });
     EXPECT_FALSE(f.ws.cards.fileModified); // the values of a new file, typed again
     // 600 dpi: 12.8 mm = 302 pixels, 82.8 mm = 1956, 49.8 mm = 1176.
-    struct Label { const char *code; int x, y; };
+    struct Label
+    {
+        const char *code;
+        int x, y;
+    };
     for (const Label l : { Label { "C1", 302, 302 }, Label { "C2", 1956, 302 }, Label { "C4", 302, 1176 } }) {
         const DrawnItem *item = f.canvas().findText(l.code);
         ASSERT_NE(item, nullptr) << l.code;
@@ -194,9 +208,9 @@ TEST(StudentHistoryPrintoutTest, ValidatedThenPreparedEntriesWithTheirHeadings)
     EXPECT_EQ(all.jobTitle(), "Historique Elève");
     all.printPage(canvas, 1);
     const std::vector<std::string> expected { "Historique Elève PAUL.CM2", "Mardi 22 Décembre 2026    11 h 5",
-        "Brevets validés (2)", "Un", "Préparé le  Samedi 2 Mars 1996", "Validé le   Vendredi 15 Août 1997", "Trois",
-        "Préparé le  Samedi 2 Mars 1996", "Validé le   Vendredi 15 Août 1997", "Brevets préparés ..... (1)", "Deux",
-        "Préparé le  Samedi 2 Mars 1996" };
+        "Brevets validés (2)", "Un", "Préparé le  Samedi 2 Mars 1996", "Validé le   Vendredi 15 Août 1997",
+        "Trois", "Préparé le  Samedi 2 Mars 1996", "Validé le   Vendredi 15 Août 1997",
+        "Brevets préparés ..... (1)", "Deux", "Préparé le  Samedi 2 Mars 1996" };
     EXPECT_EQ(canvas.texts(), expected);
     const int h = 50;
     EXPECT_EQ(canvas.findText("Historique Elève PAUL.CM2")->font, arialFont(kLargePoints));
@@ -242,15 +256,19 @@ TEST(SearchHistoryPrintoutTest, HeadingNameAndItalicLevelLines)
     test::FakePlatform platform;
     std::vector<SearchHistoryLine> lines { { "Niveau 1", true }, { "Index1 = eau", false },
         { "Reprise au niveau 1", true } };
-    struct Case { std::string name; std::string heading; };
+    struct Case
+    {
+        std::string name;
+        std::string heading;
+    };
     for (const Case &c : { Case { "", "Historique de la recherche " },
              Case { "Classe", "Historique de la recherche (Classe)" } }) {
         RecordingCanvas canvas;
         SearchHistoryPrintout printout(platform, "/d/demo.tvg", lines, c.name);
         EXPECT_EQ(printout.jobTitle(), "Historique de la recherche");
         printout.printPage(canvas, 1);
-        const std::vector<std::string> expected { "/d/demo.tvg", c.heading, "Mardi 22 Décembre 2026    11 h 5",
-            "Niveau 1", "Index1 = eau", "Reprise au niveau 1" };
+        const std::vector<std::string> expected { "/d/demo.tvg", c.heading,
+            "Mardi 22 Décembre 2026    11 h 5", "Niveau 1", "Index1 = eau", "Reprise au niveau 1" };
         EXPECT_EQ(canvas.texts(), expected);
         EXPECT_EQ(canvas.findText(c.heading)->y1, 4 * 50);
         EXPECT_EQ(canvas.findText("Niveau 1")->y1, 10 * 50);

@@ -136,6 +136,7 @@ int printSamples(const fs::path &demo, const fs::path &out)
 
 int printCompactList(const std::string &cardFile, const std::string &pdf)
 {
+    const long atStart = peakResidentKb();
     Session s;
     if (!s.open(cardFile))
         return 1;
@@ -157,10 +158,12 @@ int printCompactList(const std::string &cardFile, const std::string &pdf)
         sheets / seconds);
     std::printf("card file %.1f MB, PDF %.1f MB\n", static_cast<double>(cardBytes) / 1e6,
         static_cast<double>(fs::file_size(pdf, ec)) / 1e6);
-    std::printf("peak resident: %.1f MB with the file open, %.1f MB after printing: printing added %.1f MB, "
-                "%.2f times the card file\n",
-        before / 1024.0, after / 1024.0, (after - before) / 1024.0,
-        (after - before) * 1024.0 / static_cast<double>(cardBytes));
+    std::printf("peak resident: %.1f MB at start, %.1f MB with the file open, %.1f MB after printing\n",
+        atStart / 1024.0, before / 1024.0, after / 1024.0);
+    std::printf("printing added %.1f MB (%.2f times the card file); opening and printing added %.1f MB (%.2f "
+                "times)\n",
+        (after - before) / 1024.0, (after - before) * 1024.0 / static_cast<double>(cardBytes),
+        (after - atStart) / 1024.0, (after - atStart) * 1024.0 / static_cast<double>(cardBytes));
     return 0;
 }
 
@@ -168,7 +171,8 @@ int printCompactList(const std::string &cardFile, const std::string &pdf)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+        qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {

@@ -1,19 +1,23 @@
 // The Qt printing service: real PDF files read back with poppler's pdfinfo and pdftotext,
 // the print dialog's checks, the abort dialog, and the dialogs of the printing commands.
+#include "app/main_window.h"
 #include "core/card_fixture.h"
 #include "print/print_commands.h"
 #include "print/ui/print_service_dialogs.h"
 #include "print/ui/qt_print_dialogs.h"
 #include "print/ui/qt_printing_service.h"
 #include "search/ui/search_history_dialogs.h"
+#include "support/fake_print_dialogs.h"
 #include "support/recording_canvas.h"
 #include "support/temp_dir.h"
 #include "ui/modal_helper.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -119,7 +123,10 @@ TEST(QtPrinting, PrintDialogChecksTheRangeAndCopiesThenPrintsThemWithTheAbortDia
         QTest::keyClicks(from, "x0");
         EXPECT_EQ(from->text(), QStringLiteral("0"));
         EXPECT_TRUE(w->findChild<QRadioButton *>("105")->isChecked());
-        struct Step { const char *from, *to, *copies, *message; };
+        struct Step
+        {
+            const char *from, *to, *copies, *message;
+        };
         for (const Step &s : { Step { "0", "12", "1", "Valeur hors de l'intervalle (1-12)." },
                  Step { "5", "13", "1", "Valeur hors de l'intervalle (1-12)." },
                  Step { "5", "3", "1", "Intervalle invalide" },
@@ -167,7 +174,8 @@ TEST(QtPrinting, AnnulerInTheAbortDialogStopsTheJobAndKeepsTheFileThatWasThere)
         std::ofstream(pdf) << "ancien";
     }
     f.platform.savePaths.push_back(pdf);
-    test::onNextModal([](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton); });
+    test::onNextModal(
+        [](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton); });
     f.service.onSheet = [&](int sheet) {
         if (sheet != 2)
             return;
@@ -181,6 +189,36 @@ TEST(QtPrinting, AnnulerInTheAbortDialogStopsTheJobAndKeepsTheFileThatWasThere)
     EXPECT_EQ(f.platform.messages[0].text, "'Tavorne' pas imprimé. Impression annulée..");
     EXPECT_EQ(fileText(pdf), "ancien");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), {}), 1);
+}
+
+TEST(QtPrinting, PreviewShowsThePagesOfTheChosenRangeBeforePrinting)
+{
+    QtPrintFixture f;
+    f.service.setPrinter(PrinterChoice {});
+    int previewPages = -1;
+    test::onNextModal([&](QWidget *print) {
+        print->findChild<QRadioButton *>("105")->setChecked(true);
+        print->findChild<QLineEdit *>("107")->setText(QStringLiteral("2"));
+        print->findChild<QLineEdit *>("109")->setText(QStringLiteral("4"));
+        test::onNextModal(
+            [&](QWidget *preview) {
+                EXPECT_EQ(preview->objectName(), QStringLiteral("PrintPreview"));
+                auto *pages = preview->findChild<QPrintPreviewWidget *>();
+                ASSERT_NE(pages, nullptr);
+                test::waitFor([pages] { return pages->pageCount() > 0; });
+                previewPages = pages->pageCount();
+                static_cast<QDialog *>(preview)->reject();
+            },
+            print);
+        QTest::mouseClick(print->findChild<QPushButton *>("113"), Qt::LeftButton);
+        EXPECT_TRUE(print->isVisible());
+        QTest::mouseClick(print->findChild<QPushButton *>("2"), Qt::LeftButton);
+    });
+    printCompleteCards(f.ws);
+    EXPECT_EQ(previewPages, 3);
+    // Annuler in the print dialog: nothing printed, no file asked for.
+    EXPECT_TRUE(f.platform.fileDialogExtensions.empty());
+    EXPECT_TRUE(f.platform.messages.empty());
 }
 
 TEST(QtPrintDialogs, LabelSettingsRefuseZeroLabelsPerLineAndAcceptDigitsOnly)
@@ -237,7 +275,8 @@ TEST(QtPrintDialogs, PartialOptionsOpenTickedAndStudentChoiceStartsOnTout)
         QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton);
     });
     EXPECT_EQ(dialogs.runStudentHistoryChoice(), std::optional<bool>(false));
-    test::onNextModal([](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>("2"), Qt::LeftButton); });
+    test::onNextModal(
+        [](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>("2"), Qt::LeftButton); });
     EXPECT_EQ(dialogs.runStudentHistoryChoice(), std::nullopt);
 }
 
@@ -251,6 +290,33 @@ TEST(QtPrintDialogs, SearchHistoryPrintButtonPrintsAndKeepsTheDialogOpen)
     EXPECT_TRUE(dialog.isVisible());
     SearchHistoryDialog without(nullptr, { "Niveau 1" });
     EXPECT_FALSE(without.findChild<QPushButton *>("110")->isEnabled());
+}
+
+TEST(QtPrinting, MenuCommandsOfTheMainWindowPrintThroughItsPrintingService)
+{
+    test::FakePlatform platform;
+    MainWindow w(&platform);
+    Workspace &ws = w.workspace();
+    EXPECT_NE(dynamic_cast<QtPrintingService *>(ws.printing), nullptr);
+    EXPECT_NE(dynamic_cast<QtPrintDialogs *>(ws.printDialogs), nullptr);
+    test::RecordingPrintingService service;
+    test::FakePrintDialogs dialogs;
+    ws.printing = &service;
+    ws.printDialogs = &dialogs;
+    dialogs.labelForms.push_back({ "3", "700", "370" });
+    for (int id : { 105, 109, 108, 150, 106 }) {
+        QAction *action = w.findChild<QAction *>(QString::number(id));
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+    }
+    EXPECT_EQ(service.jobTitles, (std::vector<std::string> { "Tavorne", "Tavorne", "Quart", "Etiquettes" }));
+    EXPECT_EQ(service.kinds,
+        (std::vector<PrinterKind> {
+            PrinterKind::Card, PrinterKind::Card, PrinterKind::Card, PrinterKind::Label }));
+    EXPECT_EQ(service.setupCalls, 1);
+    EXPECT_NE(
+        service.canvas.findText("Cote : " + std::string(14, ' ')), nullptr); // the empty card's list line
 }
 
 } // namespace
