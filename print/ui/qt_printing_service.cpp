@@ -13,6 +13,9 @@
 #include <QPrinterInfo>
 #include <QStorageInfo>
 #include <QTemporaryFile>
+#include <QToolBar>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <new>
@@ -151,6 +154,13 @@ void QtPrintingService::preview(Printout &printout, const PrintRequest &request)
         }
         painter.end();
     });
+    // The pages are printed from the print dialog, with its range and copies: the preview's
+    // own printing and page set-up are not offered.
+    for (QToolBar *bar : dialog.findChildren<QToolBar *>())
+        for (QAction *action : bar->actions())
+            if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")
+                || action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Page setup"))
+                action->setVisible(false);
     dialog.resize(800, 900);
     dialog.exec();
 }
@@ -188,6 +198,9 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
                     QFileInfo(utf8ToQString(lastPdfPath_)).absoluteDir().filePath(pdfNameFor(title)));
             if (!platform_.chooseFileToSave(path, "PDF"))
                 return PrintResult::Cancelled;
+            // A name typed without an extension is a PDF file all the same.
+            if (QFileInfo(utf8ToQString(path)).suffix().isEmpty())
+                path += ".pdf";
             lastPdfPath_ = path;
         }
         finalPath = utf8ToQString(path);
@@ -278,7 +291,18 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
             fail(title, storage.isValid() && storage.bytesAvailable() == 0 ? kNoDiskSpace : kPrintError);
             return PrintResult::Failed;
         }
+        // The file gets the permissions of the file it replaces, or those of a new file
+        // (the temporary file was private to its owner).
+        const std::filesystem::path target(finalPath.toStdString());
         std::error_code ec;
+        std::filesystem::perms perms = std::filesystem::status(target, ec).permissions();
+        if (ec || !std::filesystem::exists(target)) {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            perms = static_cast<std::filesystem::perms>(0666 & ~mask);
+        }
+        std::filesystem::permissions(part->fileName().toStdString(), perms, ec);
+        ec.clear();
         std::filesystem::rename(std::filesystem::path(part->fileName().toStdString()),
             std::filesystem::path(finalPath.toStdString()), ec);
         if (ec) {

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,8 +107,9 @@ TEST(QtPrinting, PrintDialogChecksTheRangeAndCopiesThenPrintsThemWithTheAbortDia
 {
     QtPrintFixture f;
     f.service.setPrinter(PrinterChoice {});
+    // A name typed without an extension gets ".pdf".
     const std::string pdf = f.dir.file("fiches.pdf");
-    f.platform.savePaths.push_back(pdf);
+    f.platform.savePaths.push_back(f.dir.file("fiches"));
     test::onNextModal([&](QWidget *w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("Dialog_27"));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Impression des fiches"));
@@ -163,6 +166,10 @@ TEST(QtPrinting, PrintDialogChecksTheRangeAndCopiesThenPrintsThemWithTheAbortDia
     EXPECT_EQ(text.count(QStringLiteral("Titre 5")), 2);
     EXPECT_EQ(text.count(QStringLiteral("Titre 6")), 2);
     EXPECT_FALSE(text.contains(QStringLiteral("Titre 4")));
+    // The permissions of a new file, not those of the temporary file it was written as.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(std::filesystem::status(pdf).permissions(), static_cast<std::filesystem::perms>(0666 & ~mask));
 }
 
 TEST(QtPrinting, AnnulerInTheAbortDialogStopsTheJobAndKeepsTheFileThatWasThere)
