@@ -270,6 +270,55 @@ TEST(PartialPrintoutTest, OptionsOfASelectionAreAskedAndTheNameChoiceCarriesToLe
     EXPECT_NE(f.canvas().findText("Cote : C1" + std::string(14, ' ') + "Breveté : ELEVE1"), nullptr);
 }
 
+TEST(PartialPrintoutTest, AHistoryLongerThanASheetGoesOnAtTheTopOfTheNextOne)
+{
+    PrintFixture f;
+    f.addCards(2);
+    f.ws.cards.currentLevel = 1;
+    f.ws.cards.levelCount[1] = 1;
+    f.sorted()[0]->levelRank[1] = 1;
+    // 100 criteria at level 1: the "Niveau 1" line and 100 criterion lines.
+    for (int i = 0; i < 100; ++i) {
+        SearchHistoryEntry entry;
+        entry.level = 1;
+        entry.kind = kind::Index1;
+        setFixedText(entry.operatorText, "=");
+        setFixedText(entry.valueText, "v" + std::to_string(i));
+        f.ws.search.history.push_back(entry);
+    }
+    f.printDialogs.partialAnswers.push_back(PartialOptions { true, false });
+    printPartialCards(f.ws);
+    const std::vector<std::string> first = f.canvas().texts(0);
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_EQ(first[1], "Niveau 1");
+    // Lines 4..87 of the first sheet (88 lines: 0..87), then line 2 of the next.
+    const int h = 75;
+    std::vector<const DrawnItem *> onFirst;
+    for (const DrawnItem &i : f.canvas().items)
+        if (i.kind == DrawnItem::Text && i.page == 0)
+            onFirst.push_back(&i);
+    EXPECT_EQ(onFirst.back()->y1, 87 * h);
+    const std::vector<std::string> second = f.canvas().texts(1);
+    ASSERT_FALSE(second.empty());
+    const DrawnItem *next = nullptr;
+    for (const DrawnItem &i : f.canvas().items)
+        if (i.kind == DrawnItem::Text && i.page == 1) {
+            next = &i;
+            break;
+        }
+    EXPECT_EQ(next->y1, 2 * h);
+    // Every line of the history is printed once, and the card after it.
+    int criteria = 0;
+    for (const std::string &t : f.canvas().texts())
+        criteria += t.find("v") != std::string::npos && t.find("Index1") != std::string::npos;
+    EXPECT_EQ(criteria, 100);
+    const DrawnItem *card = f.canvas().findText("N1");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->page, 1);
+    for (const DrawnItem &i : f.canvas().items)
+        EXPECT_LE(i.y1 + h, 6600) << i.text;
+}
+
 TEST(PartialPrintoutTest, ACancelledJobStopsAtTheRefusedSheet)
 {
     PrintFixture f;
