@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "core/card_fixture.h"
 #include "print/print_commands.h"
+#include "print/sheet_printouts.h"
 #include "print/ui/print_service_dialogs.h"
 #include "print/ui/qt_print_dialogs.h"
 #include "print/ui/qt_printing_service.h"
@@ -226,6 +227,18 @@ TEST(QtPrinting, PreviewShowsThePagesOfTheChosenRangeBeforePrinting)
     // Annuler in the print dialog: nothing printed, no file asked for.
     EXPECT_TRUE(f.platform.fileDialogExtensions.empty());
     EXPECT_TRUE(f.platform.messages.empty());
+}
+
+TEST(QtPrinting, AFileThatCannotBeWrittenIsReportedAndNothingIsCreated)
+{
+    QtPrintFixture f;
+    f.service.setUnattendedPdf(f.dir.file("absent/quarts.pdf"));
+    QuarterPrintout printout(f.ws);
+    EXPECT_EQ(f.service.print(PrinterKind::Card, printout), PrintResult::Failed);
+    ASSERT_EQ(f.platform.messages.size(), 1u);
+    EXPECT_EQ(f.platform.messages[0].caption, "Erreur d'impression");
+    EXPECT_EQ(f.platform.messages[0].text, "'Quart' pas imprimé. Erreur rencontrée pendant l'impression..");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), {}), 0);
 }
 
 TEST(QtPrintDialogs, LabelSettingsRefuseZeroLabelsPerLineAndAcceptDigitsOnly)
