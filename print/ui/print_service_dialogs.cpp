@@ -192,7 +192,7 @@ void PrintDialog::setPrinterTitle(const QString &title)
     printer_->setText(title);
 }
 
-bool PrintDialog::readRequest(PrintRequest &request, bool report)
+bool PrintDialog::readRequest(PrintRequest &request, bool report) const
 {
     auto refuse = [&](QLineEdit *edit, const std::string &text) {
         if (report) {
@@ -231,7 +231,7 @@ bool PrintDialog::readRequest(PrintRequest &request, bool report)
 PrintRequest PrintDialog::currentRequest() const
 {
     PrintRequest request;
-    if (!const_cast<PrintDialog *>(this)->readRequest(request, false))
+    if (!readRequest(request, false))
         request = { 1, pages_, 1 };
     return request;
 }

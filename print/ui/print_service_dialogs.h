@@ -55,7 +55,7 @@ public:
 
 private:
     // Reads the controls; reports a wrong number and answers false.
-    bool readRequest(PrintRequest &request, bool report);
+    bool readRequest(PrintRequest &request, bool report) const;
 
     Platform &platform_;
     int pages_;
