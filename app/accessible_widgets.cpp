@@ -12,7 +12,9 @@ namespace {
 class PaintedTextAccessible : public QAccessibleWidget
 {
 public:
-    explicit PaintedTextAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::StaticText) { }
+    explicit PaintedTextAccessible(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::StaticText)
+    { }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -27,7 +29,9 @@ public:
 class LabelledComboAccessible : public QAccessibleWidget
 {
 public:
-    explicit LabelledComboAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::ComboBox) { }
+    explicit LabelledComboAccessible(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::ComboBox)
+    { }
 
     QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
 
@@ -65,11 +69,13 @@ public:
 
     QStringList actionNames() const override
     {
-        return QStringList { QAccessibleActionInterface::showMenuAction() } + QAccessibleWidget::actionNames();
+        return QStringList { QAccessibleActionInterface::showMenuAction() }
+        + QAccessibleWidget::actionNames();
     }
     void doAction(const QString &action) override
     {
-        if (action == QAccessibleActionInterface::showMenuAction() || action == QAccessibleActionInterface::pressAction())
+        if (action == QAccessibleActionInterface::showMenuAction()
+            || action == QAccessibleActionInterface::pressAction())
             combo()->showPopup();
         else
             QAccessibleWidget::doAction(action);
@@ -79,7 +85,9 @@ public:
 class PictureButtonAccessible : public QAccessibleWidget
 {
 public:
-    explicit PictureButtonAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Button) { }
+    explicit PictureButtonAccessible(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::Button)
+    { }
     QStringList actionNames() const override
     {
         return QStringList { QAccessibleActionInterface::pressAction() } + QAccessibleWidget::actionNames();
@@ -118,7 +126,8 @@ void installFactory()
 
 } // namespace
 
-PaintedText::PaintedText(QWidget *parent) : QWidget(parent)
+PaintedText::PaintedText(QWidget *parent)
+    : QWidget(parent)
 {
     installFactory();
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -133,8 +142,16 @@ void PaintedText::setText(const QString &name, const QString &description)
         setAccessibleDescription(description);
 }
 
-LabelledComboBox::LabelledComboBox(QWidget *parent) : QComboBox(parent) { installFactory(); }
+LabelledComboBox::LabelledComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    installFactory();
+}
 
-AccessiblePictureButton::AccessiblePictureButton(QWidget *parent) : QWidget(parent) { installFactory(); }
+AccessiblePictureButton::AccessiblePictureButton(QWidget *parent)
+    : QWidget(parent)
+{
+    installFactory();
+}
 
 } // namespace tav

@@ -155,9 +155,11 @@ bool commitEdits(Workspace &ws)
             if (!ws.entry.editModified[i])
                 continue;
             // Obtenu par and Disponibilité change only through card operations: the view's
-            // text never reaches the card.
+            // text never reaches the card, and the view shows the card's text again.
             if (i == FieldObtainedBy || i == FieldAvailability) {
+                ws.entry.edits[i] = std::string(fieldView(*card, i));
                 ws.entry.editModified[i] = false;
+                committed = true;
                 continue;
             }
             setFieldText(*card, i, storedText(ws.entry.edits[i], i));
