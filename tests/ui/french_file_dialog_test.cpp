@@ -15,7 +15,10 @@
 #include <fstream>
 
 // Failures show the texts, not their UTF-16 units.
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace tav {
 namespace {
@@ -72,10 +75,10 @@ TEST(FrenchFileDialog, SizesDatesAndTypesInFrenchInColumnsThatShowThemWhole)
         wide = tree->isVisible();
         // Each value fits its column, with the few pixels of the cell's margins.
         const QFontMetrics fm(tree->font());
-        for (const std::optional<Row> &row : {small, large}) {
+        for (const std::optional<Row> &row : { small, large }) {
             if (!row)
                 continue;
-            const QString texts[] = {row->size, row->type, row->date};
+            const QString texts[] = { row->size, row->type, row->date };
             for (int c = 1; c <= 3; ++c) {
                 const int needed = fm.horizontalAdvance(texts[c - 1]) + 6;
                 const int given = tree->header()->sectionSize(c);
