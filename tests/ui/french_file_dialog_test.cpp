@@ -48,7 +48,7 @@ TEST(FrenchFileDialog, SizesDatesAndTypesInFrenchInColumnsThatShowThemWhole)
     TempDir dir;
     {
         std::ofstream out(dir.file("ecole.tvg"), std::ios::binary);
-        out << std::string(156, 'x');
+        out << std::string(900, 'x');
         std::ofstream big(dir.file("grand.tcl"), std::ios::binary);
         big << std::string(3 * 1024 + 512, 'y');
     }
@@ -57,7 +57,7 @@ TEST(FrenchFileDialog, SizesDatesAndTypesInFrenchInColumnsThatShowThemWhole)
     QWidget owner;
     QtPlatform platform(&owner);
     std::optional<Row> small, large;
-    QStringList titles;
+    QStringList titles, sortedBySize;
     bool wide = false;
     onNextModal([&](QWidget *w) {
         auto *dialog = qobject_cast<QFileDialog *>(w);
@@ -71,6 +71,16 @@ TEST(FrenchFileDialog, SizesDatesAndTypesInFrenchInColumnsThatShowThemWhole)
         large = rowOf(tree, "grand.tcl");
         for (int c = 0; c < 4; ++c)
             titles << tree->model()->headerData(c, Qt::Horizontal).toString();
+        // Sorting by size compares sizes, not their texts ("3,50 Kio" after "900 octets").
+        for (Qt::SortOrder order : { Qt::DescendingOrder, Qt::AscendingOrder }) {
+            tree->sortByColumn(1, order);
+            QApplication::processEvents();
+            const QModelIndex root = tree->rootIndex();
+            QStringList names;
+            for (int r = 0; r < tree->model()->rowCount(root); ++r)
+                names << tree->model()->index(r, 0, root).data().toString();
+            sortedBySize << names.join(QLatin1Char(' '));
+        }
         QApplication::processEvents();
         wide = tree->isVisible();
         // Each value fits its column, with the few pixels of the cell's margins.
@@ -93,7 +103,7 @@ TEST(FrenchFileDialog, SizesDatesAndTypesInFrenchInColumnsThatShowThemWhole)
 
     ASSERT_TRUE(small.has_value());
     ASSERT_TRUE(large.has_value());
-    EXPECT_EQ(small->size, QStringLiteral("156 octets"));
+    EXPECT_EQ(small->size, QStringLiteral("900 octets"));
     EXPECT_EQ(large->size, QStringLiteral("3,50 Kio"));
     EXPECT_EQ(
         small->date, QLocale(QLocale::French, QLocale::France).toString(modified, QLocale::ShortFormat));
@@ -104,6 +114,7 @@ TEST(FrenchFileDialog, SizesDatesAndTypesInFrenchInColumnsThatShowThemWhole)
     EXPECT_EQ(titles.value(3), QString::fromUtf8("Dernière modification"));
     EXPECT_FALSE(small->type.contains(QStringLiteral("File"))) << small->type.toStdString();
     EXPECT_TRUE(wide);
+    EXPECT_EQ(sortedBySize, QStringList({ "grand.tcl ecole.tvg", "ecole.tvg grand.tcl" }));
 }
 
 } // namespace
