@@ -86,6 +86,7 @@ MainWindow::MainWindow(Platform *platform)
     ws_->screenDpiX = logicalDpiX();
     ws_->screenDpiY = logicalDpiY();
     showDisplayView();
+    client_->repaintAllBoxes();
     setMinimumSize(640, 480);
 }
 
@@ -250,6 +251,10 @@ void MainWindow::quit()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Closing by the frame commits what was typed, as Quit does, so that the save prompt
+    // sees it.
+    if (entryView_)
+        commitEdits(*ws_);
     if (confirmClose(*ws_))
         event->accept();
     else

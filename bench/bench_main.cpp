@@ -75,6 +75,7 @@ struct Session
         : ws(platform, screen, dialogs)
     {
         ws.searchDialogs = &searchDialogs;
+        platform.defaultAnswer = MessageAnswer::Ok;
         buildNewCardList(ws);
     }
     bool open(const std::string &path)
