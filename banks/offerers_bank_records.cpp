@@ -5,7 +5,6 @@
 #include "common/safe_file.h"
 
 #include <cstring>
-#include <filesystem>
 #include <unordered_map>
 
 namespace tav {
@@ -182,31 +181,35 @@ std::vector<std::uint8_t> encodeOffererIndexFile(const OffererBank &bank)
     return bytes;
 }
 
-bool writeOffererBank(const std::string &bankPath, OffererBank &bank)
+OffererBankWrite writeOffererBankFiles(const std::string &bankPath, OffererBank &bank)
 {
     bank.renumber();
     const std::vector<std::uint8_t> offerers = encodeOffererBankFile(bank);
     const std::vector<std::uint8_t> links = encodeOffererIndexFile(bank);
     // The index holds the bank's numbers: both files are written whole before either is
-    // put in place, and the previous bank is kept aside until the index is in place too,
-    // so that a failure leaves the previous pair as it was.
-    const std::string previousBank = bankPath + "~";
-    std::error_code ec;
-    const bool hadBank = std::filesystem::exists(bankPath, ec);
-    SafeFile bankFile(bankPath, previousBank);
+    // put in place, and they are put in place together (the card file's save path), so
+    // that a failure leaves the previous pair as it was.
+    OffererBankWrite result;
+    SafeFile bankFile(bankPath);
     SafeFile indexFile(offererIndexPath(bankPath));
-    if (!bankFile.open() || !bankFile.write(offerers.data(), offerers.size()) || !indexFile.open()
-        || !indexFile.write(links.data(), links.size()) || !bankFile.commit())
-        return false;
-    if (!indexFile.commit()) {
-        if (hadBank)
-            std::filesystem::rename(previousBank, bankPath, ec);
-        else
-            std::filesystem::remove(bankPath, ec);
-        return false;
-    }
-    std::filesystem::remove(previousBank, ec);
-    return true;
+    auto failWith = [&result](const SafeFile &f) {
+        result.ok = false;
+        result.failedPath = f.path();
+        result.error = f.error();
+        return result;
+    };
+    if (!bankFile.open() || !bankFile.write(offerers.data(), offerers.size()))
+        return failWith(bankFile);
+    if (!indexFile.open() || !indexFile.write(links.data(), links.size()))
+        return failWith(indexFile);
+    if (SafeFile *failed = SafeFile::commitTogether({ &bankFile, &indexFile }))
+        return failWith(*failed);
+    return result;
+}
+
+bool writeOffererBank(const std::string &bankPath, OffererBank &bank)
+{
+    return writeOffererBankFiles(bankPath, bank).ok;
 }
 
 } // namespace tav

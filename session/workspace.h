@@ -22,6 +22,8 @@
 
 namespace tav {
 
+class OffererDialogs;
+
 inline constexpr const char *kNewFileName = "Nouveau.tvg";
 
 struct Workspace
@@ -35,6 +37,7 @@ struct Workspace
     Dialogs &dialogs;
     SearchDialogs *searchDialogs = nullptr;
     StudentDialogs *studentDialogs = nullptr;
+    OffererDialogs *offererDialogs = nullptr;
     // The printing service of the main window (the printer chosen by "Configurer l'imprimante").
     PrintingService *printing = nullptr;
     Progress progress;
