@@ -5,12 +5,11 @@
 #include "common/safe_file.h"
 
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 
 namespace tav {
-namespace {
-
-} // namespace
+namespace { } // namespace
 
 BankOfferer *OffererBank::find(std::string_view name)
 {
@@ -137,7 +136,10 @@ OffererBankStatus readOffererBank(const std::string &bankPath, OffererBank &bank
             status = OffererBankStatus::BadIndexSize;
         break;
     }
-    const BankOfferer *previousFrom = nullptr;
+    // An offerer's links must form one run. An index whose links of one offerer are split
+    // (not written by this program) gets them joined at the place of the first one, in
+    // their file order, so that no link is lost to the walks along a run.
+    std::unordered_map<const BankOfferer *, std::list<OffererLink>::iterator> runEnd;
     for (std::size_t at = 0; at + kOffererLinkSize <= index.size(); at += kOffererLinkSize) {
         OffererLink link;
         decodeOffererLink(index.data() + at, link);
@@ -147,10 +149,13 @@ OffererBankStatus readOffererBank(const std::string &bankPath, OffererBank &bank
             continue; // the index does not belong to this bank
         link.from = from->second;
         link.to = to->second;
-        OffererLink &kept = loaded.links.emplace_back(link);
-        if (kept.from != previousFrom)
-            kept.from->firstLink = &kept;
-        previousFrom = kept.from;
+        auto end = runEnd.find(link.from);
+        if (end == runEnd.end()) {
+            auto kept = loaded.links.insert(loaded.links.end(), link);
+            link.from->firstLink = &*kept;
+            runEnd.emplace(link.from, kept);
+        } else
+            end->second = loaded.links.insert(std::next(end->second), link);
     }
 
     bank = std::move(loaded);
