@@ -1,6 +1,7 @@
 // The offerer dialogs driven as a user does: the offerers of a card ("dialog_2"), the
 // links between offerers ("dialog_20" with "dialog_26") and the search by offerers
 // ("dialog_11" with "dialog_37"); the outcome is checked on the cards and the bank.
+#include "core/offerer_fixture.h"
 #include "core/search_fixture.h"
 
 #include "banks/card_offerers.h"
@@ -9,10 +10,12 @@
 #include "search/offerer_search.h"
 #include "search/ui/qt_search_dialogs.h"
 #include "session/card_views.h"
+#include "support/temp_dir.h"
 #include "ui/modal_helper.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -222,6 +225,36 @@ TEST_F(OffererDialogsTest, MotsDejaLiesChoosesTheOffererToLink)
     ASSERT_TRUE(nested);
     EXPECT_EQ(linkedOf("Club"), (Names { "Ecole", "Mairie" }));
     EXPECT_EQ(linkedOf("Mairie"), Names { "Club" });
+}
+
+TEST_F(OffererDialogsTest, BankFileChosenAmongTheFilesOfTheFolder)
+{
+    TempDir dir;
+    test::writeBytes(dir.file("autre.tmc"), bankBytes({ "X", "Y" }));
+    test::writeBytes(dir.file("notes.txt"), Bytes { 1 });
+    f.ws.currentPath = dir.file("c.tvg");
+    setFixedText(f.ws.cards.header->offererBankName, "stdmcle.tmc");
+    bool seen = false;
+    onNextModal([&](QWidget *w) {
+        seen = true;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Ouvrir un fichier"));
+        EXPECT_EQ(child<QLabel>(w, "101")->text(), QString::fromStdString(dir.path().string()));
+        auto *files = child<QListWidget>(w, "102");
+        EXPECT_EQ(items(files), QStringList { "autre.tmc" });
+        // A name that is not one of the files leaves the dialog open.
+        type(w, "100", QStringLiteral("absente.tmc"));
+        click(w, "1");
+        EXPECT_TRUE(w->isVisible());
+        select(files, QStringLiteral("autre.tmc"));
+        EXPECT_EQ(child<QLineEdit>(w, "100")->text(), QStringLiteral("autre.tmc"));
+        type(w, "100", QStringLiteral("AUTRE.TMC"));
+        click(w, "1");
+    });
+    chooseOffererBank(f.ws);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(fixedText(f.ws.cards.header->offererBankName), "AUTRE.TMC");
+    EXPECT_EQ(bank(), (Names { "X", "Y" }));
+    EXPECT_TRUE(f.ws.cards.fileModified);
 }
 
 struct OffererSearchDialogTest : OffererDialogsTest
