@@ -9,12 +9,16 @@
 #include "app/qt_platform.h"
 #include "app/selection_indicator.h"
 #include "app/text_convert.h"
+#include "banks/card_offerers.h"
+#include "banks/offerer_bank.h"
+#include "banks/ui/qt_offerer_dialogs.h"
 #include "cards/card_operations.h"
 #include "cards/sort_order.h"
 #include "cards/ui/delete_card_dialog.h"
 #include "cards/ui/goto_dialog.h"
 #include "cards/ui/sort_keys_dialog.h"
 #include "search/brevet_count_search.h"
+#include "search/offerer_search.h"
 #include "search/selection.h"
 #include "search/student_search.h"
 #include "search/title_search.h"
@@ -59,6 +63,8 @@ MainWindow::MainWindow(Platform *platform)
     ws_->printDialogs = printDialogs_.get();
     studentDialogs_ = std::make_unique<QtStudentDialogs>(this, *ws_);
     ws_->studentDialogs = studentDialogs_.get();
+    offererDialogs_ = std::make_unique<QtOffererDialogs>(this);
+    ws_->offererDialogs = offererDialogs_.get();
 
     client_ = new ClientArea(this);
     client_->boxText = [this](StatusBox box, int level) -> std::string {
@@ -98,6 +104,7 @@ MainWindow::~MainWindow()
     ws_->historyBuffer = {};
     freeStudentList(ws_->students);
     releaseSearchHistory(*ws_);
+    freeOffererBank(*ws_);
     // The views refer to the workspace: they go before it.
     delete entryView_;
     delete displayView_;
@@ -211,10 +218,14 @@ void MainWindow::dispatch(int id)
     case cmd::AutoNumbering: toggleAutoNumbering(ws); break;
     case cmd::LevelField: toggleLevelField(ws); break;
     case cmd::SortCards: chooseSortKeys(ws); break;
+    case cmd::CardOfferers: editCardOfferers(ws); break;
+    case cmd::LinkOfferers: editOffererLinks(ws); break;
+    case cmd::LinkedOfferers: showLinkedOfferers(ws); break;
 
     case cmd::SearchTitle: searchByTitle(ws); break;
     case cmd::SearchStudent: searchByStudent(ws); break;
     case cmd::SearchBrevetCount: searchByBrevetCount(ws); break;
+    case cmd::SearchOfferers: searchByOfferers(ws); break;
     case cmd::SearchHistory: showSearchHistory(ws); break;
     case cmd::CancelSelections: cancelSelections(ws); break;
     case cmd::ModifyLevel: modifyLevel(ws); break;
@@ -234,6 +245,7 @@ void MainWindow::dispatch(int id)
     case cmd::About: showAbout(); break;
     case cmd::Help: showHelp(this); break;
     case cmd::Memory: showMemory(); break;
+    case cmd::OfferersBank: chooseOffererBank(ws); break;
     default:
         // The command's subsystem is not part of this program yet: the item does nothing.
         break;

@@ -27,6 +27,7 @@ class SearchDialogs;
 class StudentDialogs;
 class PrintingService;
 class PrintDialogs;
+class OffererDialogs;
 struct Workspace;
 
 class MainWindow : public QMainWindow, public Screen, public Dialogs
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<StudentDialogs> studentDialogs_;
     std::unique_ptr<PrintingService> printing_;
     std::unique_ptr<PrintDialogs> printDialogs_;
+    std::unique_ptr<OffererDialogs> offererDialogs_;
     ClientArea *client_ = nullptr;
     CardEntryView *entryView_ = nullptr;
     CardDisplayView *displayView_ = nullptr;

@@ -23,6 +23,8 @@
 
 namespace tav {
 
+class OffererDialogs;
+
 inline constexpr const char *kNewFileName = "Nouveau.tvg";
 
 struct Workspace
@@ -36,6 +38,7 @@ struct Workspace
     Dialogs &dialogs;
     SearchDialogs *searchDialogs = nullptr;
     StudentDialogs *studentDialogs = nullptr;
+    OffererDialogs *offererDialogs = nullptr;
     // The printing service of the main window (the printer chosen by "Configurer l'imprimante").
     PrintingService *printing = nullptr;
     PrintDialogs *printDialogs = nullptr;

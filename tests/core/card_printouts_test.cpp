@@ -50,7 +50,7 @@ struct PrintFixture : test::CardFixture
     }
 };
 
-TEST(CardOfferersTest, SortedByUpperCaseWithEqualNamesBeforeThoseAlreadyPlaced)
+TEST(PrintedOfferersOrder, SortedByUpperCaseWithEqualNamesBeforeThoseAlreadyPlaced)
 {
     PrintFixture f;
     CardRecord &card = f.add();
