@@ -5,7 +5,6 @@
 #include "app/start_file.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QScreen>
 #include <QTimer>
 
@@ -22,6 +21,7 @@ int main(int argc, char **argv)
     tav::SingleInstance instance;
     if (!instance.acquire()) {
         tav::QtPlatform platform(nullptr);
+        tav::describeScreenWhenIdle();
         tav::reportAlreadyRunning(platform, cardFile);
         return 1;
     }
@@ -31,19 +31,10 @@ int main(int argc, char **argv)
     if (QScreen *screen = QApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
+    // The file opens once the window is on the screen, so that its messages and its
+    // progress stand above the window.
     if (!cardFile.isEmpty())
-        tav::openCardFileArgument(window, cardFile);
-
-    // For scripted checks: TAVORNE_DESCRIBE_TO names a file that receives what the window
-    // shows once it is started, and the program then ends.
-    const QString describeTo = qEnvironmentVariable("TAVORNE_DESCRIBE_TO");
-    if (!describeTo.isEmpty())
-        QTimer::singleShot(0, &window, [&window, describeTo] {
-            QFile out(describeTo);
-            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                out.write(tav::describeWindow(window).toUtf8());
-            out.close();
-            QApplication::exit(out.error() == QFileDevice::NoError ? 0 : 1);
-        });
+        QTimer::singleShot(0, &window, [&window, cardFile] { tav::openCardFileArgument(window, cardFile); });
+    tav::describeScreenWhenIdle();
     return app.exec();
 }

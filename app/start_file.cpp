@@ -4,6 +4,7 @@
 #include "session/file_commands.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace tav {
 
@@ -90,6 +94,37 @@ QString describeWindow(const QWidget &window)
         out += QStringLiteral("%1: %2\n").arg(w->accessibleName(), text);
     }
     return out;
+}
+
+QString describeScreen()
+{
+    QString out;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *w : windows)
+        if (qobject_cast<const QMainWindow *>(w) && w->isVisible())
+            out += describeWindow(*w);
+    for (const QWidget *w : windows)
+        if (auto *box = qobject_cast<const QMessageBox *>(w); box && box->isVisible())
+            out += QStringLiteral("Message: %1 | %2\n")
+                       .arg(box->windowTitle(),
+                           box->text().split(QLatin1Char('\n')).join(QStringLiteral(" / ")));
+    return out;
+}
+
+void describeScreenWhenIdle()
+{
+    const QString describeTo = qEnvironmentVariable("TAVORNE_DESCRIBE_TO");
+    if (describeTo.isEmpty())
+        return;
+    QTimer::singleShot(0, qApp, [describeTo] {
+        QFile out(describeTo);
+        bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (written)
+            written = out.write(describeScreen().toUtf8()) >= 0;
+        out.close();
+        // Every event loop ends, a message box's own as well as the main one.
+        QApplication::exit(written && out.error() == QFileDevice::NoError ? 0 : 1);
+    });
 }
 
 } // namespace tav

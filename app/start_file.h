@@ -35,4 +35,13 @@ std::string alreadyRunningText(const QString &file);
 // accessible name and a text ("name: text"), the window's title first.
 QString describeWindow(const QWidget &window);
 
+// What the screen shows: the main window as describeWindow gives it, then one line per
+// message box on the screen ("Message: caption | text", its lines joined by " / ").
+QString describeScreen();
+
+// For scripted checks of the running program: when the environment variable
+// TAVORNE_DESCRIBE_TO names a file, once the events queued so far have run (a message
+// box they open included), describeScreen is written to that file and the program ends.
+void describeScreenWhenIdle();
+
 } // namespace tav
