@@ -15,13 +15,14 @@ trap 'rm -rf "$work"' EXIT
 "$build/tavorne-tool" demo "$work/demo" >/dev/null
 mkdir -p -m 700 "$work/run" "$out" "$work/shots"
 
-# Qt's own rendering without a display; the pictures are the windows themselves.
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/run" TAVORNE_RUNTIME_DIR="$work/run" \
+# Qt's own rendering without a display; the pictures are the windows themselves. No print
+# server is reachable, so that every printout goes to a PDF file, never to paper.
+CUPS_SERVER="$work/no-print-server" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/run" TAVORNE_RUNTIME_DIR="$work/run" \
     "$build/tavorne-screenshots" "$work/demo" "$work/shots" >/dev/null
 
 # Printouts made as PDF files: their first page as a picture.
 for pdf in "$work/shots"/*.pdf; do
-    [ -e "$pdf" ] || continue
+    [ -e "$pdf" ] && command -v pdftoppm >/dev/null || continue
     pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "${pdf%.pdf}"
 done
 

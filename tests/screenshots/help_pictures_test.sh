@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$build/tavorne-tool" demo "$work/demo" >/dev/null || fail "tavorne-tool demo"
 mkdir -m 700 "$work/run"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/run" TAVORNE_RUNTIME_DIR="$work/run" \
-    timeout 120 "$build/tavorne-screenshots" "$work/demo" "$work/shots" >/dev/null 2>&1 \
+    CUPS_SERVER="$work/no-print-server" timeout 120 "$build/tavorne-screenshots" "$work/demo" "$work/shots" >/dev/null 2>&1 \
     || fail "tavorne-screenshots did not end normally"
 
 shown="$( (grep -o 'src="images/[^"]*"' "$source/data/help/tavorne.html" | sed 's/^src="images\///; s/"$//';

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -207,19 +208,41 @@ public:
         };
     }
 
-    // A print dialog answered with a PDF file of the printout, `name`.pdf.
-    std::function<void(QWidget *)> printToPdf(const QString &name)
+    // The windows a print command opens, `name`.pdf the printout: a print dialog prints to
+    // that PDF file, a file dialog is given its name; any other dialog (options, the
+    // program's own print dialogs) is pictured as "dialogue-`name`" (then "-2", "-3") and
+    // accepted when the system has no printer, so that the printout goes to a file, never
+    // to paper; otherwise it is cancelled.
+    std::deque<Step> printSteps(const QString &name)
     {
-        return [this, name](QWidget *modal) {
-            auto *dialog = qobject_cast<QPrintDialog *>(modal);
-            if (!dialog || !dialog->printer()) {
-                cancel(modal);
-                return;
-            }
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(QDir(folder_).filePath(name + QStringLiteral(".pdf")));
-            dialog->accept();
-        };
+        std::deque<Step> steps;
+        for (int i = 1; i <= 3; ++i) {
+            const QString picture
+                = QStringLiteral("dialogue-") + name + (i == 1 ? QString() : QStringLiteral("-%1").arg(i));
+            steps.push_back(Step {
+                {}, [this, name, picture](QWidget *modal) {
+                    const QString pdf = QDir(folder_).filePath(name + QStringLiteral(".pdf"));
+                    if (auto *dialog = qobject_cast<QPrintDialog *>(modal); dialog && dialog->printer()) {
+                        save(modal, picture);
+                        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                        dialog->printer()->setOutputFileName(pdf);
+                        dialog->accept();
+                    } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+                        files->selectFile(pdf);
+                        static_cast<QDialog *>(files)->accept();
+                    } else if (qobject_cast<QMessageBox *>(modal)) {
+                        save(modal, picture);
+                        cancel(modal);
+                    } else {
+                        save(modal, picture);
+                        if (QPrinterInfo::availablePrinterNames().isEmpty())
+                            ok(modal);
+                        else
+                            cancel(modal);
+                    }
+                } });
+        }
+        return steps;
     }
 
     void settle()
@@ -289,12 +312,10 @@ int main(int argc, char **argv)
     shot.run(102, picture(QStringLiteral("dialogue-ouvrir")));
     shot.run(104, picture(QStringLiteral("dialogue-enregistrer-sous")));
     shot.run(106, picture(QStringLiteral("dialogue-imprimante")));
-    shot.run(105, { Step { QStringLiteral("dialogue-impression-complete"), {} } });
-    shot.run(109,
-        { Step {
-            QStringLiteral("dialogue-impression-partielle"), shot.printToPdf("impression-partielle") } });
-    shot.run(108, picture(QStringLiteral("dialogue-impression-quarts")));
-    shot.run(150, picture(QStringLiteral("dialogue-impression-etiquettes")));
+    shot.run(105, shot.printSteps(QStringLiteral("impression-complete")));
+    shot.run(109, shot.printSteps(QStringLiteral("impression-partielle")));
+    shot.run(108, shot.printSteps(QStringLiteral("impression-quarts")));
+    shot.run(150, shot.printSteps(QStringLiteral("impression-etiquettes")));
 
     // Edition and Saisie, in data-entry mode
     window.dispatch(205);
@@ -343,6 +364,7 @@ int main(int argc, char **argv)
     shot.save(&window, QStringLiteral("recherche-resultat"));
     shot.run(402, picture(QStringLiteral("dialogue-historique-recherche")));
     shot.run(408, picture(QStringLiteral("dialogue-modifier-niveau")));
+    shot.run(109, shot.printSteps(QStringLiteral("impression-selection")));
     shot.run(902, picture(QStringLiteral("dialogue-composition-selection")),
         QStringLiteral("graphique-selection"));
     shot.run(404, {});
