@@ -65,10 +65,6 @@ void reportAlreadyRunning(Platform &platform)
         MessageIcon::Error, MessageButtons::Ok);
 }
 
-} // namespace tav
-
-namespace tav {
-
 void reportAlreadyRunning(Platform &platform, const QString &cardFile)
 {
     platform.messageBox(MessageOwner::None, alreadyRunningText(cardFile), "Lancement impossible",
