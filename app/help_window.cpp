@@ -15,6 +15,7 @@ static void registerHelpResources()
         return;
     registered = true;
     Q_INIT_RESOURCE(tavorne);
+    Q_INIT_RESOURCE(help_images);
 }
 
 namespace tav {

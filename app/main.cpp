@@ -2,9 +2,11 @@
 #include "app/main_window.h"
 #include "app/qt_platform.h"
 #include "app/single_instance.h"
+#include "app/start_file.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -13,10 +15,14 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavorne.png")));
     tav::installQtFrenchTranslation(app);
 
+    // "tavorne FICHIER.tvg": the card file to open once the window is shown.
+    const QString cardFile = tav::cardFileArgument(QApplication::arguments());
+
     tav::SingleInstance instance;
     if (!instance.acquire()) {
         tav::QtPlatform platform(nullptr);
-        tav::reportAlreadyRunning(platform);
+        tav::describeScreenWhenIdle();
+        tav::reportAlreadyRunning(platform, cardFile);
         return 1;
     }
 
@@ -25,5 +31,10 @@ int main(int argc, char **argv)
     if (QScreen *screen = QApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
+    // The file opens once the window is on the screen, so that its messages and its
+    // progress stand above the window.
+    if (!cardFile.isEmpty())
+        QTimer::singleShot(0, &window, [&window, cardFile] { tav::openCardFileArgument(window, cardFile); });
+    tav::describeScreenWhenIdle();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/single_instance.h"
 
+#include "app/start_file.h"
 #include "platform/platform.h"
 
 #include <QDir>
@@ -61,6 +62,12 @@ void SingleInstance::release()
 void reportAlreadyRunning(Platform &platform)
 {
     platform.messageBox(MessageOwner::None, "Tavorne est déjà en cours d'exécution", "Lancement impossible",
+        MessageIcon::Error, MessageButtons::Ok);
+}
+
+void reportAlreadyRunning(Platform &platform, const QString &cardFile)
+{
+    platform.messageBox(MessageOwner::None, alreadyRunningText(cardFile), "Lancement impossible",
         MessageIcon::Error, MessageButtons::Ok);
 }
 

@@ -47,5 +47,8 @@ private:
 // Tells the user that the program is already running: "Tavorne est déjà en cours
 // d'exécution", caption "Lancement impossible", error icon, no owner.
 void reportAlreadyRunning(Platform &platform);
+// The same refusal for a start that was given a card file: the message names the file,
+// which this start did not open.
+void reportAlreadyRunning(Platform &platform, const QString &cardFile);
 
 } // namespace tav

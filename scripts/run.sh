@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tavorne and starts it in its demo folder, which the
-# command-line tool makes the first time (it is kept between runs: your changes stay).
+# Installs what is missing, builds Tavorne and starts it in its demo folder on demo.tvg (or
+# on the files given); the command-line tool makes the folder the first time (it is kept
+# between runs: your changes stay).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${packages[@]}"
 build_tavorne tavorne tavorne-tool
@@ -10,4 +11,6 @@ if [ ! -e "$demo/demo.tvg" ]; then
     "$top/build/tavorne-tool" demo "$demo" --force
 fi
 cd "$demo"
+# Without arguments Tavorne starts on the demo's card file, so its cards show at once.
+[ $# -eq 0 ] && set -- "$demo/demo.tvg"
 exec "$top/build/tavorne" "$@"

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace tav {
@@ -156,9 +157,26 @@ bool loadCardFile(Workspace &ws, const std::string &path)
 {
     if (!checkFileStructure(ws, path, kRecordSize))
         return false;
-    if (std::unique_ptr<std::FILE, int (*)(std::FILE *)> probe(std::fopen(path.c_str(), "rb"), &std::fclose);
-        !probe)
+    // A file named on the command line may be missing or be no file at all (a folder, a
+    // pipe that would block the reading): both are refused with a message naming it.
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::status(path, statusError);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\nFichier introuvable", path,
+            MessageIcon::Error, MessageButtons::Ok);
         return false;
+    }
+    if (statusError || status.type() != std::filesystem::file_type::regular) {
+        ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\nErreur de lecture", path,
+            MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    if (std::unique_ptr<std::FILE, int (*)(std::FILE *)> probe(std::fopen(path.c_str(), "rb"), &std::fclose);
+        !probe) {
+        ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\nErreur de lecture", path,
+            MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
 
     // What the open file and the banks hold now is given back by the load; only a larger
     // file asks the memory guard.
@@ -186,15 +204,16 @@ bool loadCardFile(Workspace &ws, const std::string &path)
     return true;
 }
 
-void openCardFile(Workspace &ws)
+// Menu 102, from its file dialog or, when `givenPath` is set, from a file already named.
+static void openCardFileFrom(Workspace &ws, const std::string *givenPath)
 {
     commitIfEntryView(ws);
     cancelSelections(ws);
     if (!confirmClose(ws))
         return;
 
-    std::string path = ws.currentPath;
-    if (!ws.platform.chooseFileToOpen(path, "TVG"))
+    std::string path = givenPath ? *givenPath : ws.currentPath;
+    if (!givenPath && !ws.platform.chooseFileToOpen(path, "TVG"))
         return;
 
     ws.platform.setWaitCursor(true);
@@ -222,6 +241,16 @@ void openCardFile(Workspace &ws)
     } else
         refreshDisplayView(ws);
     ws.platform.setWaitCursor(false);
+}
+
+void openCardFile(Workspace &ws)
+{
+    openCardFileFrom(ws, nullptr);
+}
+
+void openCardFileAt(Workspace &ws, const std::string &path)
+{
+    openCardFileFrom(ws, &path);
 }
 
 bool saveCardFile(Workspace &ws)

@@ -19,6 +19,10 @@ void buildNewCardList(Workspace &ws);
 void newCardFile(Workspace &ws);
 // Menu 102: asks for a card file and opens it; the open file stays when the load fails.
 void openCardFile(Workspace &ws);
+// Opens the card file at `path` through the steps of menu 102 without its file dialog (a
+// file named on the command line): the same messages, and the open file stays when the
+// load fails.
+void openCardFileAt(Workspace &ws, const std::string &path);
 // Reads the card file at `path` with its companions into a new card list, which replaces
 // the open one only when everything was read. Answers false, with the open file
 // unchanged, when the structure or the memory guard refuses it or it cannot be read.

@@ -286,11 +286,14 @@ TEST_F(FileCommandsTest, ARefusedOpenLeavesTheOpenFileAsItWas)
         const char *file;
         std::int64_t memory;
         std::vector<std::string> captions;
+        const char *reason = "Structure de fichier incompatible"; // of the message naming the file
     };
+    std::filesystem::create_directory(dir.file("dossier.tvg"));
     const Case cases[] = {
         { "abime.tvg", 1 << 30, { dir.file("abime.tvg") } },
         { "entete.tvg", 1 << 30, { dir.file("entete.tvg") } },
-        { "absent.tvg", 1 << 30, {} },
+        { "absent.tvg", 1 << 30, { dir.file("absent.tvg") }, "Fichier introuvable" },
+        { "dossier.tvg", 1 << 30, { dir.file("dossier.tvg") }, "Erreur de lecture" },
         { "grand.tvg", 4000, { "Espace mémoire insuffisant", "Espace mémoire réduit" } },
     };
     for (const Case &c : cases) {
@@ -309,7 +312,7 @@ TEST_F(FileCommandsTest, ARefusedOpenLeavesTheOpenFileAsItWas)
             if (m.text != kPrompt) {
                 captions.push_back(m.caption);
                 if (m.caption == dir.file(c.file)) {
-                    EXPECT_EQ(m.text, "Chargement impossible\r\nStructure de fichier incompatible");
+                    EXPECT_EQ(m.text, std::string("Chargement impossible\r\n") + c.reason) << c.file;
                     EXPECT_EQ(m.icon, MessageIcon::Error);
                 }
             }
