@@ -1,5 +1,6 @@
 #include "app/card_view_painting.h"
 
+#include "app/qt_picture.h"
 #include "cards/field_labels.h"
 #include "session/workspace.h"
 
@@ -36,7 +37,7 @@ void paintFieldLabels(QPainter &painter)
 void paintClassMark(QPainter &painter, Workspace &ws)
 {
     CardRecord *card = ws.cards.currentCard;
-    ws.banks.classSettingsReloaded = false;
+    ws.banks.markAreaStale = false;
     if (card && ws.cards.header)
         updateClassMark(*card, *ws.cards.header, ws.banks.markKind);
     painter.save();
@@ -47,10 +48,20 @@ void paintClassMark(QPainter &painter, Workspace &ws)
         painter.setBrush(colorFromWindows(ws.cards.header->classColors[card->classIndex]));
         painter.drawEllipse(kMarkArea.adjusted(0, 0, -1, -1));
     } else {
-        // The empty mark; class pictures come with the classification bank.
         painter.setPen(QPen(Qt::white, 1));
         painter.setBrush(Qt::white);
         painter.drawRect(kMarkArea.adjusted(0, 0, -1, -1));
+        // The class picture, copied unscaled from its top left corner into the mark area.
+        if (card && card->markKind == 2 && card->classIndex < 16) {
+            const auto &picture = ws.banks.classPictures[card->classIndex];
+            if (picture) {
+                const QImage image = toQImage(*picture);
+                if (!image.isNull()) {
+                    painter.setClipRect(kMarkArea);
+                    painter.drawImage(kMarkArea.topLeft(), image);
+                }
+            }
+        }
     }
     painter.restore();
 }

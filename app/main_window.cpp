@@ -9,12 +9,17 @@
 #include "app/qt_platform.h"
 #include "app/selection_indicator.h"
 #include "app/text_convert.h"
+#include "banks/classification_bank.h"
+#include "banks/classification_commands.h"
+#include "banks/ui/qt_classification_dialogs.h"
 #include "cards/card_operations.h"
 #include "cards/sort_order.h"
 #include "cards/ui/delete_card_dialog.h"
 #include "cards/ui/goto_dialog.h"
 #include "cards/ui/sort_keys_dialog.h"
 #include "search/brevet_count_search.h"
+#include "search/cotation_search.h"
+#include "search/criteria_search.h"
 #include "search/selection.h"
 #include "search/student_search.h"
 #include "search/title_search.h"
@@ -50,6 +55,8 @@ MainWindow::MainWindow(Platform *platform)
     ws_->searchDialogs = searchDialogs_.get();
     studentDialogs_ = std::make_unique<QtStudentDialogs>(this, *ws_);
     ws_->studentDialogs = studentDialogs_.get();
+    classificationDialogs_ = std::make_unique<QtClassificationDialogs>(this);
+    ws_->classificationDialogs = classificationDialogs_.get();
 
     client_ = new ClientArea(this);
     client_->boxText = [this](StatusBox box, int level) -> std::string {
@@ -88,6 +95,7 @@ MainWindow::~MainWindow()
     ws_->historyBuffer = {};
     freeStudentList(ws_->students);
     releaseSearchHistory(*ws_);
+    classificationAtEnd(*ws_);
     // The views refer to the workspace: they go before it.
     delete entryView_;
     delete displayView_;
@@ -196,10 +204,13 @@ void MainWindow::dispatch(int id)
     case cmd::AutoNumbering: toggleAutoNumbering(ws); break;
     case cmd::LevelField: toggleLevelField(ws); break;
     case cmd::SortCards: chooseSortKeys(ws); break;
+    case cmd::Classification: classifyCard(ws); break;
 
     case cmd::SearchTitle: searchByTitle(ws); break;
     case cmd::SearchStudent: searchByStudent(ws); break;
     case cmd::SearchBrevetCount: searchByBrevetCount(ws); break;
+    case cmd::SearchCotation: searchByCotation(ws); break;
+    case cmd::SearchOther: searchByCriteria(ws); break;
     case cmd::SearchHistory: showSearchHistory(ws); break;
     case cmd::CancelSelections: cancelSelections(ws); break;
     case cmd::ModifyLevel: modifyLevel(ws); break;
@@ -215,6 +226,9 @@ void MainWindow::dispatch(int id)
     case cmd::Previous: goPrevious(ws); break;
     case cmd::Next: goNext(ws); break;
     case cmd::Last: goLast(ws); break;
+
+    case cmd::ClassificationBank: chooseClassificationBank(ws); break;
+    case cmd::BanksConfiguration: showBankConfiguration(ws); break;
 
     case cmd::About: showAbout(); break;
     case cmd::Help: showHelp(this); break;

@@ -65,6 +65,16 @@ public:
     {
         return false;
     }
+    bool runCotationSearch(const CotationSearchForm &, const std::function<std::optional<std::string>()> &,
+        const std::function<AttemptOutcome(const CotationSearchForm &)> &) override
+    {
+        return false;
+    }
+    bool runCriteriaSearch(const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &,
+        const CriteriaSearchForm &, const std::function<AttemptOutcome(const CriteriaSearchForm &)> &) override
+    {
+        return false;
+    }
     void runSearchHistory(const std::vector<std::string> &) override { }
     std::optional<int> runModifyLevel(int, const std::function<void()> &) override { return std::nullopt; }
 };

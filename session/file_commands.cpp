@@ -1,5 +1,6 @@
 #include "session/file_commands.h"
 
+#include "banks/classification_bank.h"
 #include "cards/card_file.h"
 #include "common/file_lookup.h"
 #include "common/services.h"
@@ -116,6 +117,7 @@ void newCardFile(Workspace &ws)
         return;
 
     releaseCardList(ws.cards);
+    classificationAfterCardListRelease(ws);
     ws.historyBuffer = BrevetHistoryRecord {};
     releaseSearchHistory(ws);
     buildNewCardList(ws);
@@ -171,6 +173,7 @@ bool loadCardFile(Workspace &ws, const std::string &path)
         return false;
     }
     ws.cards = std::move(loaded);
+    classificationAfterCardFileLoad(ws, path);
     return true;
 }
 

@@ -24,6 +24,8 @@ namespace tav {
 
 inline constexpr const char *kNewFileName = "Nouveau.tvg";
 
+class ClassificationDialogs;
+
 struct Workspace
 {
     Workspace(Platform &p, Screen &s, Dialogs &d) : platform(p), screen(s), dialogs(d), progress(p) { }
@@ -35,6 +37,7 @@ struct Workspace
     Dialogs &dialogs;
     SearchDialogs *searchDialogs = nullptr;
     StudentDialogs *studentDialogs = nullptr;
+    ClassificationDialogs *classificationDialogs = nullptr;
     // The printing service of the main window (the printer chosen by "Configurer l'imprimante").
     PrintingService *printing = nullptr;
     Progress progress;

@@ -1,0 +1,69 @@
+#include "banks/ui/section_lists.h"
+
+#include "app/french_sort.h"
+#include "app/text_convert.h"
+
+#include <QSignalBlocker>
+
+#include <memory>
+#include <string>
+
+namespace tav {
+
+QListWidget *makeLevelList(QWidget *parent)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("102"));
+    list->setAccessibleName(QStringLiteral("Niveau :"));
+    return list;
+}
+
+QListWidget *makeSectionList(QWidget *parent)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("103"));
+    list->setAccessibleName(QStringLiteral("Sections :"));
+    list->setMinimumWidth(320);
+    return list;
+}
+
+void showWalkLists(const SectionWalk &walk, QListWidget *levels, QListWidget *sections)
+{
+    const QSignalBlocker blockLevels(levels);
+    const QSignalBlocker blockSections(sections);
+    levels->clear();
+    for (const std::string &level : walk.levels())
+        levels->addItem(ansiToQString(level));
+    sections->clear();
+    for (std::string_view text : walk.listSections()) {
+        const int row = insertSortedFrench(sections, ansiToQString(text));
+        sections->item(row)->setData(Qt::UserRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    levels->setCurrentRow(-1);
+    sections->setCurrentRow(-1);
+}
+
+void onWalkChoices(QListWidget *levels, QListWidget *sections, QObject *context,
+    std::function<void(int, std::string_view)> chosen, std::function<void(int)> levelChosen)
+{
+    // The lists are refilled by the choice: that happens once the list has finished
+    // handling the click or key that changed its selection.
+    QObject::connect(
+        sections, &QListWidget::currentRowChanged, context,
+        [sections, chosen](int row) {
+            if (row < 0 || row >= sections->count() || sections->currentRow() != row)
+                return;
+            const QByteArray bytes = sections->item(row)->data(Qt::UserRole).toByteArray();
+            chosen(row, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        levels, &QListWidget::currentRowChanged, context,
+        [levels, levelChosen](int row) {
+            if (row >= 0 && row < levels->count() && levels->currentRow() == row)
+                levelChosen(row);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace tav
