@@ -5,6 +5,8 @@
 #include "common/services.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace tav {
 namespace {
@@ -14,6 +16,16 @@ std::string plainName(std::string_view ansi)
 {
     std::string name = ansiToUtf8(ansi);
     return isPlainFileName(name) ? name : std::string();
+}
+
+// A class picture: read only from a regular file (never a pipe or a device, which could
+// hold the program); none when the file is missing or not a readable bitmap.
+std::optional<DibPicture> readClassPicture(const std::string &path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    return loadPicture(path);
 }
 
 // Reads the bank at `path`; reports a damaged or unreadable file, stays silent on a missing one.
@@ -50,7 +62,7 @@ void applySlots(Workspace &ws, const ClassificationBank &bank, const std::string
         ws.banks.classPictures[k].reset();
         const std::string name = plainName(fixedText(bank.settings.pictures[k]));
         if (!name.empty())
-            ws.banks.classPictures[k] = loadPicture(resolveExisting(folder, name));
+            ws.banks.classPictures[k] = readClassPicture(resolveExisting(folder, name));
     }
     for (const ClassificationEntry &e : bank.entries) {
         const std::string_view code = sectionCode(e);

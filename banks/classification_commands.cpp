@@ -7,6 +7,7 @@
 #include "common/file_lookup.h"
 #include "session/card_views.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -90,11 +91,13 @@ void chooseClassificationBank(Workspace &ws)
     if (!ws.cards.header || !ws.classificationDialogs)
         return;
     const std::string folder = folderOf(ws.currentPath);
-    const std::optional<std::string> chosen
-        = ws.classificationDialogs->chooseBankFile(folder, listBankFiles(folder, "TCS"));
-    if (!chosen)
+    const std::vector<std::string> files = listBankFiles(folder, "TCS");
+    const std::optional<std::string> chosen = ws.classificationDialogs->chooseBankFile(folder, files);
+    // Only a name of the list is taken (letter case ignored), so never a path elsewhere.
+    if (!chosen || !isPlainFileName(*chosen)
+        || std::none_of(files.begin(), files.end(), [&](const std::string &f) { return equalFolded(f, *chosen); }))
         return;
-    setFixedText(ws.cards.header->classificationBankName, utf8ToAnsi(fileNameOf(*chosen)));
+    setFixedText(ws.cards.header->classificationBankName, utf8ToAnsi(*chosen));
     // The header keeps the new name even when the bank cannot be loaded.
     loadClassificationBank(ws);
     applyClassificationSettings(ws, true);
