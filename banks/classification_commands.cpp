@@ -95,7 +95,8 @@ void chooseClassificationBank(Workspace &ws)
     const std::optional<std::string> chosen = ws.classificationDialogs->chooseBankFile(folder, files);
     // Only a name of the list is taken (letter case ignored), so never a path elsewhere.
     if (!chosen || !isPlainFileName(*chosen)
-        || std::none_of(files.begin(), files.end(), [&](const std::string &f) { return equalFolded(f, *chosen); }))
+        || std::none_of(
+            files.begin(), files.end(), [&](const std::string &f) { return equalFolded(f, *chosen); }))
         return;
     setFixedText(ws.cards.header->classificationBankName, utf8ToAnsi(*chosen));
     // The header keeps the new name even when the bank cannot be loaded.

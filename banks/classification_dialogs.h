@@ -22,14 +22,14 @@ public:
     // "dialog_18" (Classification): the same walk for a code alone. Answers true for OK.
     virtual bool runPickCode(CodeWalk &walk) = 0;
     // "Dialog_24" (Configuration des banques): the two bank names, until OK.
-    virtual void runBankConfiguration(const std::string &offererBankName,
-        const std::string &classificationBankName)
+    virtual void runBankConfiguration(
+        const std::string &offererBankName, const std::string &classificationBankName)
         = 0;
     // "Dialog_12" (Ouvrir un fichier): `folder` (UTF-8) and the names of its files that fit
     // the mask (UTF-8, as on disk). OK accepts a typed name only when it is one of them,
     // letter case ignored. Answers the name as typed, or nullopt for Annuler.
-    virtual std::optional<std::string> chooseBankFile(const std::string &folder,
-        const std::vector<std::string> &names)
+    virtual std::optional<std::string> chooseBankFile(
+        const std::string &folder, const std::vector<std::string> &names)
         = 0;
 };
 

@@ -15,7 +15,9 @@ WholeFileRead readWholeFile(const std::string &path, std::vector<std::uint8_t> &
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? WholeFileRead::Missing : WholeFileRead::Error;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return WholeFileRead::Error;

@@ -32,8 +32,9 @@ AttemptOutcome attempt(Workspace &ws, const CotationSearchForm &form)
     const std::string_view rang = std::string_view(form.rang).substr(0, kRangLength);
     const std::size_t start = cotationStart(rang);
     const auto group = appendGroup(ws, { makeHistoryEntry(ws, kind::Cotation, rang, word) });
-    const std::uint32_t n = numberNewLevel(
-        ws, [word, start](const CardRecord &c) { return cotationMatches(fieldView(c, FieldClassCode), word, start); });
+    const std::uint32_t n = numberNewLevel(ws, [word, start](const CardRecord &c) {
+        return cotationMatches(fieldView(c, FieldClassCode), word, start);
+    });
     return settleAttempt(ws, n, kCaption, group);
 }
 

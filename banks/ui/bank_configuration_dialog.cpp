@@ -20,7 +20,8 @@ BankConfigurationDialog::BankConfigurationDialog(
         const char *label;
         int id;
         const std::string &name;
-    } rows[] = { { "Offreurs :", 101, offererBankName }, { "Classification :", 102, classificationBankName } };
+    } rows[]
+        = { { "Offreurs :", 101, offererBankName }, { "Classification :", 102, classificationBankName } };
     int r = 0;
     for (const auto &row : rows) {
         auto *label = new QLabel(QString::fromUtf8(row.label), this);

@@ -12,8 +12,8 @@ class BankConfigurationDialog : public QDialog
     Q_OBJECT
 public:
     // Names as the header holds them (Windows-1252).
-    BankConfigurationDialog(QWidget *parent, const std::string &offererBankName,
-        const std::string &classificationBankName);
+    BankConfigurationDialog(
+        QWidget *parent, const std::string &offererBankName, const std::string &classificationBankName);
 };
 
 } // namespace tav

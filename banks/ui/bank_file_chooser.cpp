@@ -13,7 +13,8 @@
 
 namespace tav {
 
-BankFileChooser::BankFileChooser(QWidget *parent, const std::string &folder, const std::vector<std::string> &names)
+BankFileChooser::BankFileChooser(
+    QWidget *parent, const std::string &folder, const std::vector<std::string> &names)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Ouvrir un fichier"));

@@ -16,8 +16,10 @@ public:
 
     bool runCotation(CotationWalk &walk) override;
     bool runPickCode(CodeWalk &walk) override;
-    void runBankConfiguration(const std::string &offererBankName, const std::string &classificationBankName) override;
-    std::optional<std::string> chooseBankFile(const std::string &folder, const std::vector<std::string> &names) override;
+    void runBankConfiguration(
+        const std::string &offererBankName, const std::string &classificationBankName) override;
+    std::optional<std::string> chooseBankFile(
+        const std::string &folder, const std::vector<std::string> &names) override;
 
 private:
     QWidget *owner() const;

@@ -37,11 +37,24 @@ void showWalkLists(const SectionWalk &walk, QListWidget *levels, QListWidget *se
     sections->clear();
     for (std::string_view text : walk.listSections()) {
         const int row = insertSortedFrench(sections, ansiToQString(text));
-        sections->item(row)->setData(Qt::UserRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+        sections->item(row)->setData(
+            Qt::UserRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     }
     levels->setCurrentRow(-1);
     sections->setCurrentRow(-1);
 }
+
+namespace {
+
+// The row the user has just selected, or -1 (a list that only received the focus has a
+// current row but no selection, and that is no choice).
+int selectedRow(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> chosen = list->selectedItems();
+    return chosen.size() == 1 ? list->row(chosen.front()) : -1;
+}
+
+} // namespace
 
 void onWalkChoices(QListWidget *levels, QListWidget *sections, QObject *context,
     std::function<void(int, std::string_view)> chosen, std::function<void(int)> levelChosen)
@@ -49,18 +62,20 @@ void onWalkChoices(QListWidget *levels, QListWidget *sections, QObject *context,
     // The lists are refilled by the choice: that happens once the list has finished
     // handling the click or key that changed its selection.
     QObject::connect(
-        sections, &QListWidget::currentRowChanged, context,
-        [sections, chosen](int row) {
-            if (row < 0 || row >= sections->count() || sections->currentRow() != row)
+        sections, &QListWidget::itemSelectionChanged, context,
+        [sections, chosen] {
+            const int row = selectedRow(sections);
+            if (row < 0)
                 return;
             const QByteArray bytes = sections->item(row)->data(Qt::UserRole).toByteArray();
             chosen(row, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         },
         Qt::QueuedConnection);
     QObject::connect(
-        levels, &QListWidget::currentRowChanged, context,
-        [levels, levelChosen](int row) {
-            if (row >= 0 && row < levels->count() && levels->currentRow() == row)
+        levels, &QListWidget::itemSelectionChanged, context,
+        [levels, levelChosen] {
+            const int row = selectedRow(levels);
+            if (row >= 0)
                 levelChosen(row);
         },
         Qt::QueuedConnection);

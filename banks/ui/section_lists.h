@@ -20,6 +20,7 @@ void showWalkLists(const SectionWalk &walk, QListWidget *levels, QListWidget *se
 // Calls `chosen(row, sectionText)` when the user changes the selection of list 103, and
 // `levelChosen(row)` when the user changes the selection of list 102.
 void onWalkChoices(QListWidget *levels, QListWidget *sections, QObject *context,
-    std::function<void(int row, std::string_view sectionText)> chosen, std::function<void(int row)> levelChosen);
+    std::function<void(int row, std::string_view sectionText)> chosen,
+    std::function<void(int row)> levelChosen);
 
 } // namespace tav

@@ -22,7 +22,8 @@ public:
     using Search = std::function<AttemptOutcome(const CotationSearchForm &)>;
     using PickCode = std::function<std::optional<std::string>()>;
 
-    CotationSearchDialog(QWidget *parent, const CotationSearchForm &initial, PickCode pickCode, Search search);
+    CotationSearchDialog(
+        QWidget *parent, const CotationSearchForm &initial, PickCode pickCode, Search search);
 
     // What the controls hold (Windows-1252 texts).
     CotationSearchForm form() const;

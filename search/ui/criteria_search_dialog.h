@@ -22,7 +22,8 @@ public:
     using Search = std::function<AttemptOutcome(const CriteriaSearchForm &)>;
     using Values = std::array<std::vector<std::string_view>, kCriteriaFieldCount>;
 
-    CriteriaSearchDialog(QWidget *parent, const Values &values, const CriteriaSearchForm &initial, Search search);
+    CriteriaSearchDialog(
+        QWidget *parent, const Values &values, const CriteriaSearchForm &initial, Search search);
 
     // What the controls hold (Windows-1252 texts).
     CriteriaSearchForm form() const;

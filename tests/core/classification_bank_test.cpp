@@ -27,7 +27,8 @@ CardFileSpec markedFile()
     CardFileSpec spec;
     spec.header.classColors[0] = 0x00111111;
     spec.header.classCodes[0] = "Z";
-    spec.cards = { coteCard(0, "Chant", "   A1", 1), coteCard(1, "Herbier", "   S2", 2), coteCard(2, "Nage", "   A3", 0) };
+    spec.cards = { coteCard(0, "Chant", "   A1", 1), coteCard(1, "Herbier", "   S2", 2),
+        coteCard(2, "Nage", "   A3", 0) };
     return spec;
 }
 
@@ -77,7 +78,8 @@ TEST(ClassificationBank, LoadKeepsSettingsEntriesAndColours)
 {
     ClassificationFixture f;
     f.ws.currentPath = f.dir.file("fiches.tvg");
-    BankSpec bank { 2, { 0x000000FF, 0x0000FF00 }, {}, { "A Arts", "AB Beaux-arts", "S Sciences", "SB Biologie" } };
+    BankSpec bank { 2, { 0x000000FF, 0x0000FF00 }, {},
+        { "A Arts", "AB Beaux-arts", "S Sciences", "SB Biologie" } };
     bank.write(f.dir.file("stdclass.tcs"));
     ASSERT_TRUE(loadClassificationBank(f.ws));
     EXPECT_TRUE(f.ws.banks.classificationLoaded);
@@ -164,8 +166,9 @@ TEST(ClassificationBank, BankAndPictureNamesMustBePlainFileNames)
 TEST(ClassificationBank, OpenAppliesTheBankSettingsWithoutKeepingTheSections)
 {
     ClassificationFixture f;
-    BankSpec { 2, { 0x000000C0, 0x0000C000 }, { "arts.bmp" }, { "S Sciences", "A Arts", "AB Beaux-arts" } }.write(
-        f.dir.file("stdclass.tcs"));
+    BankSpec {
+        2, { 0x000000C0, 0x0000C000 }, { "arts.bmp" }, { "S Sciences", "A Arts", "AB Beaux-arts" }
+    }.write(f.dir.file("stdclass.tcs"));
     test::writeBytes(f.dir.file("arts.bmp"), test::tinyPicture());
     // A bank loaded for the file open before goes with it.
     f.ws.currentPath = f.dir.file("ancien.tvg");
@@ -250,9 +253,8 @@ TEST(ClassificationBank, ChoosingABankLoadsItAndMarksTheCardsThatHaveAMark)
 
 TEST(ClassificationBank, ChoosingNothingOrANameOutsideTheListChangesNothing)
 {
-    for (const auto &answer :
-        { std::optional<std::string>(), std::optional<std::string>("autre.tcs"),
-            std::optional<std::string>("../stdclass.tcs"), std::optional<std::string>("notes.txt") }) {
+    for (const auto &answer : { std::optional<std::string>(), std::optional<std::string>("autre.tcs"),
+             std::optional<std::string>("../stdclass.tcs"), std::optional<std::string>("notes.txt") }) {
         ClassificationFixture f;
         BankSpec { 1, {}, {}, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
         test::writeBytes(f.dir.file("notes.txt"), { 1 });

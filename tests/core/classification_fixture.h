@@ -94,7 +94,10 @@ struct ClassificationFixture
         platform.openPaths.push_back(dir.file(name));
         openCardFile(ws);
     }
-    std::string classCode(int slot) const { return std::string(fixedText(ws.cards.header->classCodes[slot])); }
+    std::string classCode(int slot) const
+    {
+        return std::string(fixedText(ws.cards.header->classCodes[slot]));
+    }
     std::vector<std::string> classCodes() const
     {
         std::vector<std::string> out;
@@ -106,8 +109,8 @@ struct ClassificationFixture
 };
 
 // A card with a Cote and a mark kind.
-inline CardSpec coteCard(std::uint16_t sequenceNo, const std::string &title, const std::string &cote,
-    std::uint8_t markKind = 0)
+inline CardSpec coteCard(
+    std::uint16_t sequenceNo, const std::string &title, const std::string &cote, std::uint8_t markKind = 0)
 {
     CardSpec c = simpleCard(sequenceNo, title);
     c.fields[2] = cote;

@@ -139,7 +139,8 @@ struct ClassifyFixture : ClassificationFixture
 {
     explicit ClassifyFixture(std::vector<std::uint8_t> sortKeys = {})
     {
-        BankSpec { 1, { 0x000000FF, 0x00FF0000 }, {}, test::artsAndSciences() }.write(dir.file("stdclass.tcs"));
+        BankSpec { 1, { 0x000000FF, 0x00FF0000 }, {}, test::artsAndSciences() }.write(
+            dir.file("stdclass.tcs"));
         CardFileSpec spec;
         spec.header.markCharPos = 5;
         spec.header.sortKeys = std::move(sortKeys);

@@ -38,7 +38,8 @@ TEST(CotationSearch, StartPositionOfTheRangText)
     {
         const char *rang;
         std::size_t start;
-    } cases[] = { { "1", 0 }, { "3", 2 }, { "20", 19 }, { "0", 0 }, { "", 0 }, { "x", 0 }, { " 4", 3 }, { "5a", 4 } };
+    } cases[] = { { "1", 0 }, { "3", 2 }, { "20", 19 }, { "0", 0 }, { "", 0 }, { "x", 0 }, { " 4", 3 },
+        { "5a", 4 } };
     for (const auto &c : cases)
         EXPECT_EQ(cotationStart(c.rang), c.start) << c.rang;
 }
@@ -182,8 +183,8 @@ TEST(CriteriaSearch, ValuesOutsideTheListsAreLeftOutAndNoneMeansIncomplete)
         criteria({ { 1, "a", 0 }, { 5, "Z", 1 } }) };
     searchByCriteria(f.ws);
     EXPECT_EQ(f.searchDialogs.outcomes,
-        (std::vector<AttemptOutcome> { AttemptOutcome::NothingFound, AttemptOutcome::Incomplete,
-            AttemptOutcome::LevelCreated }));
+        (std::vector<AttemptOutcome> {
+            AttemptOutcome::NothingFound, AttemptOutcome::Incomplete, AttemptOutcome::LevelCreated }));
     EXPECT_EQ(f.platform.messageTexts(), std::vector<std::string> { kNotFound });
     EXPECT_EQ(f.platform.messages[0].caption, "Recherche sur critères");
     EXPECT_EQ(f.levelTitles(1), (std::vector<std::string> { "3" }));

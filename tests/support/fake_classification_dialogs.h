@@ -42,7 +42,8 @@ public:
         configurationOfferers = offerers;
         configurationClassification = classification;
     }
-    std::optional<std::string> chooseBankFile(const std::string &folder, const std::vector<std::string> &names) override
+    std::optional<std::string> chooseBankFile(
+        const std::string &folder, const std::vector<std::string> &names) override
     {
         runs.push_back("bank file");
         chooserFolder = folder;
