@@ -99,9 +99,10 @@ void chooseClassificationBank(Workspace &ws)
             files.begin(), files.end(), [&](const std::string &f) { return equalFolded(f, *chosen); }))
         return;
     setFixedText(ws.cards.header->classificationBankName, utf8ToAnsi(*chosen));
-    // The header keeps the new name even when the bank cannot be loaded.
-    loadClassificationBank(ws);
-    applyClassificationSettings(ws, true);
+    // The header keeps the new name even when the bank cannot be loaded. A bank that could
+    // not be loaded has been reported once already; reading it again would only repeat that.
+    if (loadClassificationBank(ws))
+        applyClassificationSettings(ws, true);
     ws.cards.fileModified = true;
     refreshEntryView(ws);
 }

@@ -268,6 +268,23 @@ TEST(ClassificationBank, ChoosingNothingOrANameOutsideTheListChangesNothing)
     }
 }
 
+TEST(ClassificationBank, ChoosingADamagedBankKeepsItsNameAndReportsItOnce)
+{
+    ClassificationFixture f;
+    BankSpec { 1, {}, {}, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
+    test::Bytes damaged = BankSpec { 2, {}, {}, { "A Arts" } }.bytes();
+    damaged.pop_back();
+    test::writeBytes(f.dir.file("abime.tcs"), damaged);
+    f.open(markedFile());
+    f.classificationDialogs.bankFileAnswers = { std::string("abime.tcs") };
+    chooseClassificationBank(f.ws);
+    EXPECT_EQ(std::string(fixedText(f.ws.cards.header->classificationBankName)), "abime.tcs");
+    ASSERT_EQ(f.platform.messages.size(), 1u);
+    EXPECT_EQ(f.platform.messages[0].text, kBadStructure);
+    EXPECT_EQ(f.ws.cards.firstCard->next->markKind, 1); // the marks of the bank before stay
+    EXPECT_TRUE(f.ws.cards.fileModified);
+}
+
 TEST(ClassificationBank, ConfigurationOfANewFileNamesTheDefaultBanks)
 {
     ClassificationFixture f;
