@@ -44,9 +44,11 @@ BankFileChooser::BankFileChooser(
     QPushButton *ok = nullptr;
     QDialogButtonBox *buttons = makeOkCancel(this, &ok);
     connect(ok, &QPushButton::clicked, this, &BankFileChooser::pressOk);
-    connect(files_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            name_->setText(files_->item(row)->text());
+    // A file the user selects (not one the list merely shows as current when it gets the focus).
+    connect(files_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> chosen = files_->selectedItems();
+        if (chosen.size() == 1)
+            name_->setText(chosen.front()->text());
     });
     connect(files_, &QListWidget::itemActivated, this, [this] { pressOk(); });
 
