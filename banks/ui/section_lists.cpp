@@ -3,16 +3,47 @@
 #include "app/french_sort.h"
 #include "app/text_convert.h"
 
+#include <QEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <memory>
 #include <string>
 
 namespace tav {
+namespace {
+
+// A list that receives the focus shows its first line as current without choosing it; the
+// first arrow key would then skip that line. Dropping the current line of a list where
+// nothing is chosen lets the first Down arrow choose the first line, as in a plain list box.
+class NoCurrentOnFocus : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto *list = qobject_cast<QListWidget *>(watched))
+                QTimer::singleShot(0, list, [list] {
+                    if (list->selectedItems().isEmpty())
+                        list->selectionModel()->clearCurrentIndex();
+                });
+        return false;
+    }
+};
+
+QListWidget *makeWalkList(QWidget *parent)
+{
+    auto *list = new QListWidget(parent);
+    list->installEventFilter(new NoCurrentOnFocus(list));
+    return list;
+}
+
+} // namespace
 
 QListWidget *makeLevelList(QWidget *parent)
 {
-    auto *list = new QListWidget(parent);
+    auto *list = makeWalkList(parent);
     list->setObjectName(QStringLiteral("102"));
     list->setAccessibleName(QStringLiteral("Niveau :"));
     return list;
@@ -20,7 +51,7 @@ QListWidget *makeLevelList(QWidget *parent)
 
 QListWidget *makeSectionList(QWidget *parent)
 {
-    auto *list = new QListWidget(parent);
+    auto *list = makeWalkList(parent);
     list->setObjectName(QStringLiteral("103"));
     list->setAccessibleName(QStringLiteral("Sections :"));
     list->setMinimumWidth(320);

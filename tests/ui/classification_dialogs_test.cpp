@@ -216,6 +216,41 @@ TEST_F(ClassificationDialogsTest, OtherCriteriaWithTwoFieldsAndTheirSigns)
     EXPECT_EQ(fieldView(*f.ws.cards.currentCard, FieldTitle), "Chant");
 }
 
+TEST_F(ClassificationDialogsTest, TheKeyboardWalksTheSectionsFromTheFirstLine)
+{
+    onNextModal([](QWidget *d) {
+        auto *sections = child<QListWidget>(d, "103");
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        sections->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitFor([sections] { return sections->hasFocus(); }));
+        QApplication::processEvents();
+        QTest::keyClick(sections, Qt::Key_Down); // the first class, A Arts
+        QApplication::processEvents();
+        QTest::keyClick(sections, Qt::Key_Down); // its first section, AB Beaux-arts
+        QApplication::processEvents();
+        EXPECT_EQ(child<QLineEdit>(d, "101")->text(), QString("796 AB").leftJustified(30));
+        QTest::keyClick(d, Qt::Key_Return); // OK is the default button
+    });
+    classifyCard(f.ws);
+    EXPECT_EQ(fieldView(card(), FieldClassCode), "796 AB");
+}
+
+TEST(BankConfigurationDialog, ShowsBothBankNames)
+{
+    ClassificationFixture f;
+    QtClassificationDialogs qt(nullptr);
+    f.ws.classificationDialogs = &qt;
+    onNextModal([](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), "Configuration des banques");
+        EXPECT_EQ(child<QLabel>(d, "101")->text(), "stdmcle.tmc");
+        EXPECT_EQ(child<QLabel>(d, "102")->text(), "stdclass.tcs");
+        EXPECT_EQ(child<QLabel>(d, "102")->accessibleName(), "Classification :");
+        child<QAbstractButton>(d, "1")->click();
+    });
+    showBankConfiguration(f.ws);
+}
+
 TEST(BankFileChooser, AcceptsANameOfTheListInAnyLetterCase)
 {
     BankFileChooser chooser(nullptr, "/tmp", { "stdclass.tcs", "Images.tcs" });
