@@ -9,7 +9,8 @@ struct Workspace;
 // Positions of the labels and of the mark area in a view's client area.
 void paintFieldLabels(QPainter &painter);
 // The class mark of the current card in the 64 x 64 square at (552, 248): an empty white
-// square, a disc of the class colour, or the class picture.
+// square, a disc of the class colour, or the class picture. The view painted on tells
+// screen readers what the mark shows through its accessible description.
 void paintClassMark(QPainter &painter, Workspace &ws);
 // What the class mark shows, in words, for screen readers: "aucune", "disque de couleur
 // #RRGGBB, classe X" or "image de la classe X".

@@ -12,6 +12,9 @@
 #include "banks/card_offerers.h"
 #include "banks/offerer_bank.h"
 #include "banks/ui/qt_offerer_dialogs.h"
+#include "banks/classification_bank.h"
+#include "banks/classification_commands.h"
+#include "banks/ui/qt_classification_dialogs.h"
 #include "cards/card_operations.h"
 #include "cards/sort_order.h"
 #include "cards/ui/delete_card_dialog.h"
@@ -19,6 +22,8 @@
 #include "cards/ui/sort_keys_dialog.h"
 #include "search/brevet_count_search.h"
 #include "search/offerer_search.h"
+#include "search/cotation_search.h"
+#include "search/criteria_search.h"
 #include "search/selection.h"
 #include "search/student_search.h"
 #include "search/title_search.h"
@@ -65,6 +70,8 @@ MainWindow::MainWindow(Platform *platform)
     ws_->studentDialogs = studentDialogs_.get();
     offererDialogs_ = std::make_unique<QtOffererDialogs>(this);
     ws_->offererDialogs = offererDialogs_.get();
+    classificationDialogs_ = std::make_unique<QtClassificationDialogs>(this);
+    ws_->classificationDialogs = classificationDialogs_.get();
 
     client_ = new ClientArea(this);
     client_->boxText = [this](StatusBox box, int level) -> std::string {
@@ -105,6 +112,7 @@ MainWindow::~MainWindow()
     freeStudentList(ws_->students);
     releaseSearchHistory(*ws_);
     freeOffererBank(*ws_);
+    classificationAtEnd(*ws_);
     // The views refer to the workspace: they go before it.
     delete entryView_;
     delete displayView_;
@@ -221,11 +229,14 @@ void MainWindow::dispatch(int id)
     case cmd::CardOfferers: editCardOfferers(ws); break;
     case cmd::LinkOfferers: editOffererLinks(ws); break;
     case cmd::LinkedOfferers: showLinkedOfferers(ws); break;
+    case cmd::Classification: classifyCard(ws); break;
 
     case cmd::SearchTitle: searchByTitle(ws); break;
     case cmd::SearchStudent: searchByStudent(ws); break;
     case cmd::SearchBrevetCount: searchByBrevetCount(ws); break;
     case cmd::SearchOfferers: searchByOfferers(ws); break;
+    case cmd::SearchCotation: searchByCotation(ws); break;
+    case cmd::SearchOther: searchByCriteria(ws); break;
     case cmd::SearchHistory: showSearchHistory(ws); break;
     case cmd::CancelSelections: cancelSelections(ws); break;
     case cmd::ModifyLevel: modifyLevel(ws); break;
@@ -241,6 +252,9 @@ void MainWindow::dispatch(int id)
     case cmd::Previous: goPrevious(ws); break;
     case cmd::Next: goNext(ws); break;
     case cmd::Last: goLast(ws); break;
+
+    case cmd::ClassificationBank: chooseClassificationBank(ws); break;
+    case cmd::BanksConfiguration: showBankConfiguration(ws); break;
 
     case cmd::About: showAbout(); break;
     case cmd::Help: showHelp(this); break;

@@ -28,6 +28,7 @@ class StudentDialogs;
 class PrintingService;
 class PrintDialogs;
 class OffererDialogs;
+class ClassificationDialogs;
 struct Workspace;
 
 class MainWindow : public QMainWindow, public Screen, public Dialogs
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<PrintingService> printing_;
     std::unique_ptr<PrintDialogs> printDialogs_;
     std::unique_ptr<OffererDialogs> offererDialogs_;
+    std::unique_ptr<ClassificationDialogs> classificationDialogs_;
     ClientArea *client_ = nullptr;
     CardEntryView *entryView_ = nullptr;
     CardDisplayView *displayView_ = nullptr;

@@ -3,8 +3,11 @@
 // themselves.
 #include "banks/classification_records.h"
 #include "banks/offerers_bank_records.h"
+#include "common/picture.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tav {
@@ -28,7 +31,10 @@ struct BankState
     // The offerers bank holds changes not yet saved.
     bool offerersModified = false;
     // The classification settings were just reloaded: the next mark drawing starts from the empty mark.
-    bool classSettingsReloaded = false;
+    bool markAreaStale = false;
+    // The picture of each class (slot of the header's class codes), read from the files the
+    // classification bank names; none where the bank names none or the file is unreadable.
+    std::array<std::optional<DibPicture>, kClassSlotCount> classPictures;
 };
 
 } // namespace tav

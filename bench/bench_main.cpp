@@ -65,6 +65,16 @@ public:
     {
         return false;
     }
+    bool runCotationSearch(const CotationSearchForm &, const std::function<std::optional<std::string>()> &,
+        const std::function<AttemptOutcome(const CotationSearchForm &)> &) override
+    {
+        return false;
+    }
+    bool runCriteriaSearch(const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &,
+        const CriteriaSearchForm &, const std::function<AttemptOutcome(const CriteriaSearchForm &)> &) override
+    {
+        return false;
+    }
     void runSearchHistory(const std::vector<std::string> &) override { }
     std::optional<int> runModifyLevel(int, const std::function<void()> &) override { return std::nullopt; }
 };
@@ -337,6 +347,8 @@ public:
             { "BM_SaveCardFile", "BM_WriteBytesBaseline", 2 },
             { "BM_CommitTitleEdit", "BM_WalkBaseline", 5 },
             { "BM_OffererSearchWithLinks/min_time:2.000/manual_time", "BM_OffererNamesWalkBaseline", 3 },
+            { "BM_CotationSearch/min_time:2.000/manual_time", "BM_CotationBaseline", 3 },
+            { "BM_CriteriaSearch/min_time:2.000/manual_time", "BM_CriteriaBaseline", 3 },
         };
         std::printf("\n%-24s %-24s %8s %8s\n", "benchmark", "baseline", "ratio", "limit");
         for (const auto &[measured, baseline, limit] : kPairs) {

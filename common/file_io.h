@@ -26,7 +26,8 @@ enum class WholeFileRead
     Error
 };
 
-// Reads every byte of a file.
+// Reads every byte of a regular file. Missing only when the file does not exist; a folder,
+// a device, a pipe, a refused access or a file that shrank while read is an error.
 WholeFileRead readWholeFile(const std::string &path, std::vector<std::uint8_t> &bytes);
 
 } // namespace tav

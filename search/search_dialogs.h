@@ -3,6 +3,7 @@
 // level. The core prepares what they show and decides what their OK button does; the Qt
 // side shows them (search/ui/qt_search_dialogs.h) and tests script them. Every text given
 // here or read back is Windows-1252, as in the records.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +48,22 @@ struct BrevetCountSearchForm
     std::string number;
 };
 
+// "dialog_19": the word of edit 101 and the Rang of edit 102, as their texts.
+struct CotationSearchForm
+{
+    std::string word;
+    std::string rang;
+};
+
+// "dialog_8": the texts of the value combos 100..106 and the signs chosen in the sign
+// combos 200..206 (0 " =", 1 " #"), for availability, index1..index4, creator and level.
+constexpr int kCriteriaFieldCount = 7;
+struct CriteriaSearchForm
+{
+    std::array<std::string, kCriteriaFieldCount> values;
+    std::array<int, kCriteriaFieldCount> signs {};
+};
+
 class SearchDialogs
 {
 public:
@@ -68,6 +85,17 @@ public:
     // "dialog_25" (Sélection par nombre de brevets); `rangeText` is static 100.
     virtual bool runBrevetCountSearch(const std::string &rangeText, const BrevetCountSearchForm &initial,
         const std::function<AttemptOutcome(const BrevetCountSearchForm &)> &ok)
+        = 0;
+
+    // "dialog_19" (Sélection par la Cotation); its button 110 "Classification" calls
+    // `pickCode`, whose code, when there is one, replaces the text of edit 101.
+    virtual bool runCotationSearch(const CotationSearchForm &initial,
+        const std::function<std::optional<std::string>()> &pickCode,
+        const std::function<AttemptOutcome(const CotationSearchForm &)> &ok)
+        = 0;
+    // "dialog_8" (Critères de sélection); `values[i]` fill value combo 100 + i.
+    virtual bool runCriteriaSearch(const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &values,
+        const CriteriaSearchForm &initial, const std::function<AttemptOutcome(const CriteriaSearchForm &)> &ok)
         = 0;
 
     // "dialog_9" (Historique de la recherche): the lines in order, until OK.

@@ -2,6 +2,8 @@
 
 #include "cards/sort_order.h"
 #include "search/brevet_count_search.h"
+#include "search/cotation_search.h"
+#include "search/criteria_search.h"
 #include "search/offerer_search.h"
 #include "search/student_search.h"
 #include "search/title_search.h"
@@ -98,6 +100,18 @@ void rerunSearchOfKind(Workspace &ws, std::uint8_t k)
     case kind::Offerer:
     case kind::OffererWithLinks:
         searchByOfferers(ws);
+        break;
+    case kind::Availability:
+    case kind::Index1:
+    case kind::Index2:
+    case kind::Index3:
+    case kind::Index4:
+    case kind::Creator:
+    case kind::BrevetLevel:
+        searchByCriteria(ws);
+        break;
+    case kind::Cotation:
+        searchByCotation(ws);
         break;
     default:
         break;

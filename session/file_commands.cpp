@@ -1,6 +1,7 @@
 #include "session/file_commands.h"
 
 #include "banks/offerer_bank.h"
+#include "banks/classification_bank.h"
 #include "cards/card_file.h"
 #include "common/file_lookup.h"
 #include "common/services.h"
@@ -128,6 +129,7 @@ void newCardFile(Workspace &ws)
         return;
 
     releaseCardList(ws.cards);
+    classificationAfterCardListRelease(ws);
     ws.historyBuffer = BrevetHistoryRecord {};
     releaseSearchHistory(ws);
     buildNewCardList(ws);
@@ -201,6 +203,7 @@ bool loadCardFile(Workspace &ws, const std::string &path)
     }
     ws.cards = std::move(loaded);
     releaseBanksOfPreviousFile(ws);
+    classificationAfterCardFileLoad(ws, path);
     return true;
 }
 

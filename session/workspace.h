@@ -27,6 +27,8 @@ class OffererDialogs;
 
 inline constexpr const char *kNewFileName = "Nouveau.tvg";
 
+class ClassificationDialogs;
+
 struct Workspace
 {
     Workspace(Platform &p, Screen &s, Dialogs &d) : platform(p), screen(s), dialogs(d), progress(p) { }
@@ -39,6 +41,7 @@ struct Workspace
     SearchDialogs *searchDialogs = nullptr;
     StudentDialogs *studentDialogs = nullptr;
     OffererDialogs *offererDialogs = nullptr;
+    ClassificationDialogs *classificationDialogs = nullptr;
     // The printing service of the main window (the printer chosen by "Configurer l'imprimante").
     PrintingService *printing = nullptr;
     PrintDialogs *printDialogs = nullptr;

@@ -1,6 +1,8 @@
 #include "search/ui/qt_search_dialogs.h"
 
 #include "search/ui/brevet_count_search_dialog.h"
+#include "search/ui/cotation_search_dialog.h"
+#include "search/ui/criteria_search_dialog.h"
 #include "search/ui/search_history_dialogs.h"
 #include "search/ui/student_search_dialog.h"
 #include "search/ui/title_search_dialog.h"
@@ -39,6 +41,21 @@ bool QtSearchDialogs::runBrevetCountSearch(const std::string &rangeText, const B
     const std::function<AttemptOutcome(const BrevetCountSearchForm &)> &ok)
 {
     BrevetCountSearchDialog dialog(owner(), rangeText, initial, ok);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtSearchDialogs::runCotationSearch(const CotationSearchForm &initial,
+    const std::function<std::optional<std::string>()> &pickCode,
+    const std::function<AttemptOutcome(const CotationSearchForm &)> &ok)
+{
+    CotationSearchDialog dialog(owner(), initial, pickCode, ok);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtSearchDialogs::runCriteriaSearch(const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &values,
+    const CriteriaSearchForm &initial, const std::function<AttemptOutcome(const CriteriaSearchForm &)> &ok)
+{
+    CriteriaSearchDialog dialog(owner(), values, initial, ok);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -26,6 +26,11 @@ public:
         const std::function<AttemptOutcome(const StudentSearchForm &)> &ok) override;
     bool runBrevetCountSearch(const std::string &rangeText, const BrevetCountSearchForm &initial,
         const std::function<AttemptOutcome(const BrevetCountSearchForm &)> &ok) override;
+    bool runCotationSearch(const CotationSearchForm &initial,
+        const std::function<std::optional<std::string>()> &pickCode,
+        const std::function<AttemptOutcome(const CotationSearchForm &)> &ok) override;
+    bool runCriteriaSearch(const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &values,
+        const CriteriaSearchForm &initial, const std::function<AttemptOutcome(const CriteriaSearchForm &)> &ok) override;
     void runSearchHistory(const std::vector<std::string> &lines) override;
     std::optional<int> runModifyLevel(int levels, const std::function<void()> &showHistory) override;
 

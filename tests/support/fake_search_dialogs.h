@@ -3,6 +3,7 @@
 // after the other, until one closes it; a queued nullopt (or an empty queue) is Annuler.
 #include "search/search_dialogs.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -18,18 +19,27 @@ public:
     std::deque<std::optional<TitleSearchForm>> titleForms;
     std::deque<std::optional<StudentSearchForm>> studentForms;
     std::deque<std::optional<BrevetCountSearchForm>> brevetCountForms;
+    std::deque<std::optional<CotationSearchForm>> cotationForms;
+    std::deque<std::optional<CriteriaSearchForm>> criteriaForms;
+    // With `pressClassificationInCotation`, "dialog_19" presses its button "Classification"
+    // before its first OK; the code it gets, if any, replaces the word of the first form.
+    bool pressClassificationInCotation = false;
     // Answers of "dialog_17" (nullopt: Annuler); with `pressHistoryInModify`, its button
     // "Historique" is pressed first.
     std::deque<std::optional<int>> modifyAnswers;
     bool pressHistoryInModify = false;
 
     // What the dialogs were given and what their OK presses led to.
-    std::vector<std::string> runs; // "title", "student", "brevets", "history", "modify"
+    std::vector<std::string> runs; // "title", "student", "brevets", "cotation", "criteria", "history", "modify"
     std::vector<std::string> titles, students, classes;
     std::string rangeText;
     TitleSearchForm titleInitial;
     StudentSearchForm studentInitial;
     BrevetCountSearchForm brevetCountInitial;
+    CotationSearchForm cotationInitial;
+    CriteriaSearchForm criteriaInitial;
+    std::array<std::vector<std::string>, kCriteriaFieldCount> criteriaValues;
+    std::vector<std::optional<std::string>> pickedCodes;
     std::vector<AttemptOutcome> outcomes;
     std::vector<std::vector<std::string>> historiesShown;
     std::vector<int> modifyLevelCounts;
@@ -59,6 +69,28 @@ public:
         rangeText = range;
         brevetCountInitial = initial;
         return press(brevetCountForms, ok);
+    }
+    bool runCotationSearch(const CotationSearchForm &initial,
+        const std::function<std::optional<std::string>()> &pickCode,
+        const std::function<AttemptOutcome(const CotationSearchForm &)> &ok) override
+    {
+        runs.push_back("cotation");
+        cotationInitial = initial;
+        if (pressClassificationInCotation) {
+            pickedCodes.push_back(pickCode());
+            if (pickedCodes.back() && !cotationForms.empty() && cotationForms.front())
+                cotationForms.front()->word = *pickedCodes.back();
+        }
+        return press(cotationForms, ok);
+    }
+    bool runCriteriaSearch(const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &values,
+        const CriteriaSearchForm &initial, const std::function<AttemptOutcome(const CriteriaSearchForm &)> &ok) override
+    {
+        runs.push_back("criteria");
+        for (std::size_t i = 0; i < values.size(); ++i)
+            criteriaValues[i].assign(values[i].begin(), values[i].end());
+        criteriaInitial = initial;
+        return press(criteriaForms, ok);
     }
     void runSearchHistory(const std::vector<std::string> &lines) override
     {
