@@ -1,6 +1,7 @@
 #include "session/file_commands.h"
 
 #include "cards/card_file.h"
+#include "common/file_io.h"
 #include "common/file_lookup.h"
 #include "common/services.h"
 #include "search/selection.h"
@@ -33,6 +34,18 @@ std::string writeErrorReason(int error)
         return "Accès refusé";
     default:
         return "Erreur d'écriture";
+    }
+}
+
+// Why a file could not be read, in the user's words.
+std::string readErrorReason(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "Accès refusé";
+    default:
+        return "Erreur de lecture";
     }
 }
 
@@ -69,6 +82,11 @@ bool writeOpenFile(Workspace &ws)
 }
 
 } // namespace
+
+bool hasOwnName(const Workspace &ws)
+{
+    return ws.currentPath != kNewFileName;
+}
 
 std::string windowTitle(const std::string &path)
 {
@@ -143,10 +161,17 @@ void newCardFile(Workspace &ws)
 
 bool loadCardFile(Workspace &ws, const std::string &path)
 {
+    // A save interrupted between its renames is completed first, so that the card file and
+    // its companions read are one version.
+    if (const int e = completeInterruptedSave(path)) {
+        ws.platform.messageBox(MessageOwner::MainWindow,
+            "Chargement impossible\r\nEnregistrement interrompu impossible à terminer\r\n" + writeErrorReason(e),
+            path, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
     if (!checkFileStructure(ws, path, kRecordSize))
         return false;
-    if (std::unique_ptr<std::FILE, int (*)(std::FILE *)> probe(std::fopen(path.c_str(), "rb"), &std::fclose);
-        !probe)
+    if (fileKind(path) == FileOpenStatus::Missing)
         return false;
 
     // What the open file and the banks hold now is given back by the load; only a larger
@@ -157,11 +182,20 @@ bool loadCardFile(Workspace &ws, const std::string &path)
         return false;
 
     CardList loaded;
-    const CardFileRead read = readCardFile(path, loaded, ws.progress);
+    CardFileReadReport report;
+    const CardFileRead read = readCardFile(path, loaded, ws.progress, &report);
     if (read != CardFileRead::Ok) {
         if (ws.progress.shown())
             ws.progress.close();
-        if (read == CardFileRead::NoCard)
+        if (read == CardFileRead::Unreadable)
+            ws.platform.messageBox(MessageOwner::MainWindow,
+                "Chargement impossible\r\n" + report.failedPath + "\r\n" + readErrorReason(report.error), path,
+                MessageIcon::Error, MessageButtons::Ok);
+        else if (read == CardFileRead::TooManyCards)
+            ws.platform.messageBox(MessageOwner::MainWindow,
+                "Chargement impossible\r\nLe fichier compte plus de 65535 fiches", path, MessageIcon::Error,
+                MessageButtons::Ok);
+        else if (read == CardFileRead::NoCard)
             ws.platform.messageBox(MessageOwner::MainWindow,
                 "Chargement impossible\r\nStructure de fichier incompatible", path, MessageIcon::Error,
                 MessageButtons::Ok);
@@ -171,6 +205,9 @@ bool loadCardFile(Workspace &ws, const std::string &path)
         return false;
     }
     ws.cards = std::move(loaded);
+    // A damaged companion was read as far as it goes: the user is told what was read.
+    for (const std::string &warning : report.warnings)
+        ws.platform.messageBox(MessageOwner::MainWindow, warning, path, MessageIcon::Warning, MessageButtons::Ok);
     return true;
 }
 
@@ -226,8 +263,6 @@ bool saveCardFileAs(Workspace &ws)
     const std::array<char, 13> rememberedHistoryName = ws.cards.header->historyFileName;
 
     std::string oldHistoryPath = historyFilePath(ws);
-    if (oldHistoryPath.empty())
-        oldHistoryPath = "0.tv0";
 
     std::string path = ws.currentPath;
     if (!ws.platform.chooseFileToSave(path, "TVG"))
@@ -236,6 +271,10 @@ bool saveCardFileAs(Workspace &ws)
     // is not an extension).
     if (fileNameOf(path).find('.') == std::string::npos)
         path += ".tvg";
+    // A file that never had a history file looks for "0.tv0" in the folder of the card
+    // file only, never in the program's working folder.
+    if (oldHistoryPath.empty())
+        oldHistoryPath = joinPath(folderOf(path), "0.tv0");
 
     ws.currentPath = path;
     setFixedText(ws.cards.header->historyFileName, historyFileNameAtSaveAs(path));
@@ -249,7 +288,10 @@ bool saveCardFileAs(Workspace &ws)
     ws.screen.setWindowTitle(windowTitle(ws.currentPath));
     enableNamedFileCommands(ws);
     if (ws.currentPath != rememberedPath)
-        copyHistoryFile(ws, oldHistoryPath);
+        if (const int e = copyHistoryFile(ws, oldHistoryPath))
+            ws.platform.messageBox(MessageOwner::MainWindow,
+                "Copie de l'historique des brevets impossible\r\n" + oldHistoryPath + "\r\n" + writeErrorReason(e),
+                ws.currentPath, MessageIcon::Warning, MessageButtons::Ok);
     return true;
 }
 
@@ -260,8 +302,7 @@ bool confirmClose(Workspace &ws)
         switch (ws.platform.messageBox(MessageOwner::MainWindow, kSavePrompt, ws.currentPath,
             MessageIcon::Question, MessageButtons::YesNoCancel)) {
         case MessageAnswer::Yes:
-            answer = ws.currentPath.find(kNewFileName) != std::string::npos ? saveCardFileAs(ws)
-                                                                            : saveCardFile(ws);
+            answer = hasOwnName(ws) ? saveCardFile(ws) : saveCardFileAs(ws);
             break;
         case MessageAnswer::No:
             ws.cards.fileModified = false;

@@ -4,6 +4,7 @@
 
 #include "common/ansi.h"
 #include "common/file_lookup.h"
+#include "session/file_commands.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -162,7 +163,7 @@ void freeStudentHistory(StudentState &students)
 
 void updatePreparedButton(Workspace &ws)
 {
-    bool on = ws.students.currentStudent != nullptr && ws.currentPath.find("Nouveau") == std::string::npos;
+    bool on = ws.students.currentStudent != nullptr && hasOwnName(ws);
     ws.commands.setEnabled(cmd::Prepared, on);
 }
 
