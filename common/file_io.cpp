@@ -38,6 +38,15 @@ bool readFaultOnRead(const std::string &path)
     return f && f->failOnRead;
 }
 
+bool updateFault(const std::string &path)
+{
+    const ReadFaults *f = readFaultsFor(path);
+    if (!f || !f->failOnUpdate)
+        return false;
+    errno = ENOSPC;
+    return true;
+}
+
 FileOpenStatus fileKind(const std::string &path)
 {
     struct stat st;
@@ -131,6 +140,21 @@ FileOpenStatus readWholeFile(const std::string &path, std::vector<std::uint8_t> 
     }
     bytes.resize(got); // a file that shrank gives what it still held
     return FileOpenStatus::Ok;
+}
+
+std::string writeErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "Disque plein";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "Acc\xC3\xA8s refus\xC3\xA9";
+    default:
+        return "Erreur d'\xC3\xA9" "criture";
+    }
 }
 
 WholeFileRead readWholeFile(const std::string &path, std::vector<std::uint8_t> &bytes)

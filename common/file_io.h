@@ -57,6 +57,10 @@ WholeFileRead readWholeFile(const std::string &path, std::vector<std::uint8_t> &
 // The same, telling what happened at the open (Unreadable, NotRegular...) and the system error.
 FileOpenStatus readWholeFile(const std::string &path, std::vector<std::uint8_t> &bytes, int &error);
 
+// Why a file could not be written, in the user's words (UTF-8): "Disque plein",
+// "Accès refusé" or "Erreur d'écriture".
+std::string writeErrorText(int error);
+
 // Faults injected into the opening of files for reading, so that tests can make an existing
 // file unreadable whatever the user the tests run as.
 struct ReadFaults
@@ -64,10 +68,14 @@ struct ReadFaults
     std::string onlyFor; // file name (without folder) the fault applies to; empty: every file
     bool failOnOpen = false; // the open is refused (EACCES)
     bool failOnRead = false; // the reads of the file fail (EIO) after the open
+    bool failOnUpdate = false; // the writes into the file opened for update fail (ENOSPC)
 };
 void setReadFaults(const ReadFaults *faults);
 // Whether a read fault asks the reads of this file to fail.
 bool readFaultOnRead(const std::string &path);
+// Whether a fault asks the writes into this file (opened for update) to fail; errno is
+// then set to ENOSPC.
+bool updateFault(const std::string &path);
 
 class ScopedReadFaults
 {

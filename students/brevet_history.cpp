@@ -196,7 +196,7 @@ int writeHistoryRecord(Workspace &ws)
         ws.cards.fileModified = true;
     }
     errno = 0;
-    if (!writeRecord(opened.file.get(), n, ws.historyBuffer))
+    if (updateFault(path) || !writeRecord(opened.file.get(), n, ws.historyBuffer))
         return lastError();
     std::FILE *f = opened.file.release();
     if (std::fclose(f) != 0)
@@ -305,7 +305,7 @@ bool readHistoryRecordAt(const std::string &path, std::uint32_t n, BrevetHistory
 bool writeHistoryRecordAt(const std::string &path, std::uint32_t n, const BrevetHistoryRecord &record)
 {
     OpenedFile opened = openRegularFile(path, true);
-    if (opened.status != FileOpenStatus::Ok || !writeRecord(opened.file.get(), n, record))
+    if (opened.status != FileOpenStatus::Ok || updateFault(path) || !writeRecord(opened.file.get(), n, record))
         return false;
     return std::fclose(opened.file.release()) == 0;
 }
