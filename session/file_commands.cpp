@@ -204,6 +204,29 @@ bool loadCardFile(Workspace &ws, const std::string &path)
                 path, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
+    // The brevet history file read after the load: one that exists but cannot be read
+    // refuses the load too (the file stays as it is), a damaged one is named.
+    const std::string historyPath = resolveCompanion(path, historyFileNameAtLoad(path));
+    if (historyPath != path) {
+        OpenedFile history = openRegularFile(historyPath);
+        if (history.status == FileOpenStatus::Unreadable) {
+            ws.platform.messageBox(MessageOwner::MainWindow,
+                "Chargement impossible\r\n" + historyPath + "\r\n" + readErrorReason(history.error), path,
+                MessageIcon::Error, MessageButtons::Ok);
+            return false;
+        }
+        if (history.status == FileOpenStatus::NotRegular)
+            report.warnings.push_back("Fichier endommag\xC3\xA9\r\n" + historyPath
+                + "\r\nCe n'est pas un fichier : aucun enregistrement lu");
+        else if (history.status == FileOpenStatus::Ok && history.size % kHistoryRecordSize != 0) {
+            const std::uint64_t whole = history.size / kHistoryRecordSize;
+            const std::uint64_t rest = history.size % kHistoryRecordSize;
+            report.warnings.push_back("Fichier endommag\xC3\xA9\r\n" + historyPath + "\r\n"
+                + (whole == 0 ? std::string("aucun enregistrement lu")
+                              : std::to_string(whole) + (whole > 1 ? " enregistrements lus" : " enregistrement lu"))
+                + ", " + std::to_string(rest) + (rest > 1 ? " octets en fin de fichier ignor\xC3\xA9s" : " octet en fin de fichier ignor\xC3\xA9"));
+        }
+    }
     ws.cards = std::move(loaded);
     // A damaged companion was read as far as it goes: the user is told what was read.
     for (const std::string &warning : report.warnings)

@@ -139,7 +139,8 @@ std::string historyFilePath(const Workspace &ws)
         }
     if (!isPlainFileName(name))
         return {};
-    std::string path = resolveExisting(folderOf(ws.currentPath), name);
+    // A name in another letter case is taken only when it is not another card file's.
+    std::string path = resolveCompanion(ws.currentPath, name);
     // A card file whose name ends in "0" is never read or written as its own history file.
     return path == ws.currentPath ? std::string() : path;
 }
@@ -152,7 +153,7 @@ bool createHistoryFile(Workspace &ws)
     // The card file's path with its last character replaced by "0" ("X.tvg" gives "X.tv0"),
     // as long as that is the file the header names; a card file of another extension gets
     // the file its header names, so that the file created is the one read and written.
-    std::string path = resolveExisting(createdHistoryFilePath(ws.currentPath));
+    std::string path = resolveCompanion(ws.currentPath, fileNameOf(createdHistoryFilePath(ws.currentPath)));
     if (!equalIgnoringAsciiCase(fileNameOf(path), fileNameOf(named)))
         path = named;
     if (path == ws.currentPath) // a card file whose name ends in "0" is not overwritten
