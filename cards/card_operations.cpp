@@ -1,10 +1,12 @@
 #include "cards/card_operations.h"
 
 #include "cards/sort_order.h"
+#include "common/file_io.h"
 #include "common/services.h"
 #include "session/card_views.h"
 #include "students/brevet_history.h"
 
+#include <cerrno>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -197,7 +199,7 @@ void deleteCard(Workspace &ws)
         if (a != MessageAnswer::Yes)
             return false;
         if (mention)
-            markUnavailable(ws);
+            return markUnavailable(ws);
         else
             removeCardDefinitively(ws);
         return true;
@@ -216,14 +218,35 @@ void deleteCard(Workspace &ws)
     refreshEntryView(ws);
 }
 
-void markUnavailable(Workspace &ws)
+bool markUnavailable(Workspace &ws)
 {
     CardRecord *card = ws.cards.currentCard;
     if (!card)
-        return;
+        return false;
+    if (!fieldView(*card, FieldObtainedBy).empty()) {
+        const std::string historyPath = historyFilePath(ws);
+        if (!historyPath.empty() && fileKind(historyPath) != FileOpenStatus::Missing) {
+            BrevetHistoryRecord record;
+            errno = 0;
+            bool written = readHistoryRecordAt(historyPath, card->sequenceNo, record);
+            if (written && !fixedText(record.studentFile).empty()) {
+                record.studentFile.fill(0);
+                record.studentEntry = 0;
+                written = writeHistoryRecordAt(historyPath, card->sequenceNo, record);
+            }
+            if (!written) {
+                ws.platform.messageBox(MessageOwner::MainWindow,
+                    "Enregistrement impossible\r\n" + historyPath + "\r\n" + writeErrorText(errno ? errno : EIO),
+                    "Suppression impossible", MessageIcon::Error, MessageButtons::Ok);
+                return false;
+            }
+            ws.historyBuffer = record;
+        }
+    }
     changeListedText(ws.cards, *card, FieldAvailability, kUnavailable);
     setFieldText(*card, FieldObtainedBy, "");
     ws.cards.fileModified = true;
+    return true;
 }
 
 void removeCardDefinitively(Workspace &ws)

@@ -2,6 +2,7 @@
 // special companions, read-only and linked card files, companions of another card file
 // whose name differs by letter case, and a history file of another folder.
 #include "cards/card_file.h"
+#include "cards/card_operations.h"
 #include "common/file_io.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
@@ -245,6 +246,53 @@ TEST_F(SafetyTest, CompanionsOfAnotherLetterCaseBelongToTheirOwnCardFile)
         EXPECT_EQ(test::readBytes(dir.file(name)), bytes) << name << " is ECOLE's own";
     EXPECT_TRUE(test::fileExists(dir.file("ecole.tv1")));
     EXPECT_TRUE(test::fileExists(dir.file("ecole.tv0")));
+}
+
+// A card marked "indisponible" stays so after a save and a reopen: its history record no
+// longer names the student, so the reconciliation at Open does not give it back.
+TEST_F(SafetyTest, AnUnavailableCardStaysUnavailableAfterAReopen)
+{
+    const std::string path = dir.file("ecole.tvg");
+    test::CardFileSpec layout = threeCards();
+    layout.cards[1].fields[FieldObtainedBy] = "ELEVEA.CM2";
+    layout.cards[1].fields[FieldAvailability] = "pr\xE9par\xE9 ";
+    layout.write(path);
+    Bytes history = Bytes(3 * 2017, 0);
+    const Bytes named = test::historyRecordBytes("texte", "", "ELEVEA.CM2", 2);
+    std::copy(named.begin(), named.end(), history.begin() + 2017);
+    test::writeBytes(dir.file("ecole.tv0"), history);
+
+    open(path);
+    ws.cards.currentCard = ws.cards.firstCard->next;
+    ASSERT_EQ(fieldView(*ws.cards.currentCard, FieldObtainedBy), "ELEVEA.CM2");
+    ASSERT_TRUE(markUnavailable(ws));
+    ASSERT_TRUE(saveCardFile(ws));
+
+    open(path);
+    const CardRecord &card = *ws.cards.firstCard->next;
+    EXPECT_EQ(fieldView(card, FieldAvailability), "indisponible");
+    EXPECT_EQ(fieldView(card, FieldObtainedBy), "");
+    const Bytes after = test::readBytes(dir.file("ecole.tv0"));
+    EXPECT_EQ(test::getText(after, 2017, 1001), "texte") << "the free texts stay";
+
+    // A history file that refuses the write: the mark is refused, nothing changes.
+    test::writeBytes(dir.file("ecole.tv0"), history);
+    open(path);
+    ws.cards.currentCard = ws.cards.firstCard->next;
+    setFieldText(*ws.cards.currentCard, FieldObtainedBy, "ELEVEB.CM2");
+    setFieldText(*ws.cards.currentCard, FieldAvailability, "disponible");
+    ReadFaults faults;
+    faults.onlyFor = "ecole.tv0";
+    faults.failOnUpdate = true;
+    platform.messages.clear();
+    {
+        ScopedReadFaults scoped(faults);
+        EXPECT_FALSE(markUnavailable(ws));
+    }
+    EXPECT_EQ(fieldView(*ws.cards.currentCard, FieldObtainedBy), "ELEVEB.CM2");
+    EXPECT_EQ(fieldView(*ws.cards.currentCard, FieldAvailability), "disponible");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(test::readBytes(dir.file("ecole.tv0")), history);
 }
 
 // A file that never had a history file gets one of empty records at its first Save As:
