@@ -1,5 +1,6 @@
 #include "cards/card_operations.h"
 
+#include "cards/card_file.h"
 #include "cards/sort_order.h"
 #include "common/file_io.h"
 #include "common/services.h"
@@ -99,6 +100,14 @@ bool anyLinkNames(const CardList &list, const FileOfferer *offerer)
 
 CardRecord *createCard(Workspace &ws)
 {
+    // Cards are numbered in 16 bits (their rank, their record in the file and in the
+    // history file): one more would share the number of another card.
+    const CardRecord *lastInFile = ws.cards.lastCard();
+    if (ws.cards.cardCount >= kMaxCards || (lastInFile && lastInFile->sequenceNo >= 0xFFFF)) {
+        ws.platform.messageBox(MessageOwner::MainWindow, "Le fichier ne peut pas compter plus de 65535 fiches",
+            "Cr\xC3\xA9" "ation impossible", MessageIcon::Exclamation, MessageButtons::Ok);
+        return nullptr;
+    }
     if (!checkMemory(ws, static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
         return nullptr;
     CardList &list = ws.cards;
