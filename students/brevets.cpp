@@ -333,6 +333,11 @@ void showStudentHistory(Workspace &ws)
         return;
     }
     freeStudentHistory(st);
+    if (std::optional<std::string> path = st.currentStudent ? studentHistoryPath(st, *st.currentStudent) : std::nullopt) {
+        if (OpenedFile probe = openRegularFile(*path); probe.status == FileOpenStatus::Ok
+            && !checkMemory(ws, studentHistoryBytes(probe.size), kMemoryMargin))
+            return;
+    }
     if (!loadStudentHistory(st)) {
         ws.platform.messageBox(MessageOwner::MainWindow, "Historique absent", "Historique des brevets",
             MessageIcon::Exclamation, MessageButtons::Ok);
