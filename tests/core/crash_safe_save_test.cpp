@@ -469,13 +469,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, RefusedSaveTest,
         return name;
     });
 
-TEST(ReadOnlyFolderSave, ReportsInFrenchAndLosesNothing)
+// The save into a folder the user may not write. Root ignores the permission bits, so
+// when the tests run as root the case runs in a child that has become an ordinary user.
+void readOnlyFolderSave(const test::TempDir &dir)
 {
-    // Root ignores the permission bits, so a read-only folder refuses nothing there; the
-    // refusal is then covered by the failure hook above.
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root: a read-only folder does not refuse root's writes";
-    test::TempDir dir;
     const std::string path = dir.file("ecole.tvg");
     {
         CardList list;
@@ -498,6 +495,28 @@ TEST(ReadOnlyFolderSave, ReportsInFrenchAndLosesNothing)
     ASSERT_EQ(s.platform.messages.size(), 1u);
     EXPECT_NE(s.platform.messages[0].text.find("Acc\xC3\xA8s refus\xC3\xA9"), std::string::npos);
     EXPECT_EQ(folderContents(dir.path()), before);
+}
+
+TEST(ReadOnlyFolderSave, ReportsInFrenchAndLosesNothing)
+{
+    test::TempDir dir;
+    if (::geteuid() != 0) {
+        readOnlyFolderSave(dir);
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            _exit(2);
+        readOnlyFolderSave(dir);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save into a read-only folder, as an ordinary user";
 }
 
 } // namespace
