@@ -97,6 +97,15 @@ void setWriteFaults(const WriteFaults *faults)
     gFaults = faults;
 }
 
+// Flushes a file's contents to the disk (fsync): 0, or the error. A sync fault of the
+// tests stands for the system's refusal.
+static int syncContents(int fd, const std::string &path)
+{
+    if (const WriteFaults *f = faultsFor(path); f && f->failOnSync)
+        return EIO;
+    return ::fsync(fd) == 0 ? 0 : (errno ? errno : EIO);
+}
+
 void setCommitStepHook(void (*hook)(const char *step))
 {
     gStepHook = hook;
@@ -216,10 +225,8 @@ bool SafeFile::finish()
         return fail(EIO);
     // The contents reach the disk before the name does: without it, a crash after the
     // rename could leave the new name on an empty file.
-    if (const WriteFaults *f = faultsFor(path_); f && f->failOnSync)
-        return fail(EIO);
-    if (::fsync(fileno(file_)) != 0)
-        return fail(errno);
+    if (const int e = syncContents(fileno(file_), path_))
+        return fail(e);
     std::FILE *file = file_;
     file_ = nullptr;
     if (std::fclose(file) != 0)

@@ -376,6 +376,23 @@ TEST(DeleteCard, DefinitiveDeletionPassesListedValuesOnAndRebuildsTheLists)
     EXPECT_EQ(f.ws.cards.cardCount, 2u);
 }
 
+// The only card that lists a value is deleted: the value leaves the combo list.
+TEST(DeleteCard, DeletingTheOnlyCardOfAValueTakesItOutOfTheList)
+{
+    CardFixture f;
+    CardRecord &x = f.add({ { FieldIndex1, "Ecrire" } });
+    CardRecord &y = f.add({ { FieldIndex1, "Lire" } });
+    f.add({ { FieldIndex1, "Lire" } });
+    x.listedFlag[FieldIndex1] = y.listedFlag[FieldIndex1] = 1;
+    f.ws.cards.currentCard = &x;
+    enterDataEntryMode(f.ws);
+    ASSERT_EQ(f.ws.entry.comboLists[1].size(), 2u);
+    f.platform.answers = { MessageAnswer::Yes };
+    f.dialogs.deleteChoices = { false };
+    deleteCard(f.ws);
+    EXPECT_EQ(f.ws.entry.comboLists[1], std::vector<std::string> { "Lire" });
+}
+
 TEST(RestoreCard, RefusesACardWithoutTheMention)
 {
     const char *availabilities[] = { "disponible", "pr\xE9par\xE9 ", "Indisponible" };
