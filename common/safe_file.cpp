@@ -164,6 +164,9 @@ bool SafeFile::open()
     if (::stat(path_.c_str(), &existing) == 0
         && ((existing.st_mode & 0222) == 0 || ::access(path_.c_str(), W_OK) != 0))
         return fail(EACCES);
+    // Only a regular file is replaced: a folder, a pipe or a device stays where it is.
+    if (::stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return fail(EINVAL);
     int fd = -1;
     tempPath_ = uniqueNameNear(path_, fd);
     if (fd < 0) {

@@ -31,28 +31,48 @@ bool writeWhole(SafeFile &f, const std::string &text)
     return f.open() && f.write(text.data(), text.size());
 }
 
+std::string gFolderPath, gFirstPath;
+// Before a rename: once the first file holds its new version, a folder takes the second
+// file's name, so that the system refuses the second rename.
+void folderOnceTheFirstIsInPlace(const char *step)
+{
+    if (std::string(step) == "rename" && test::readBytes(gFirstPath) == Bytes { 'n', 'e', 'w' }
+        && !fs::exists(gFolderPath)) {
+        fs::create_directory(gFolderPath);
+        test::writeBytes(gFolderPath + "/dedans", Bytes { 1 });
+    }
+}
+
 // The system refuses the rename itself (a folder stands at the file's name): the commit
 // fails with the system's error, and no temporary file is left.
 TEST(SafeFile, ARenameTheSystemRefusesFailsTheCommit)
 {
     test::TempDir dir;
-    fs::create_directory(dir.file("ecole.tvg"));
-    test::writeBytes(dir.file("ecole.tvg/dedans"), Bytes { 1 });
     SafeFile f(dir.file("ecole.tvg"));
     ASSERT_TRUE(writeWhole(f, "contenu"));
+    // A folder that appears at the name once the new file is written (a folder is never
+    // taken as the file to replace, so it comes after the open).
+    fs::create_directory(dir.file("ecole.tvg"));
+    test::writeBytes(dir.file("ecole.tvg/dedans"), Bytes { 1 });
     EXPECT_FALSE(f.commit());
     EXPECT_NE(f.error(), 0);
     EXPECT_TRUE(fs::is_directory(dir.file("ecole.tvg")));
     EXPECT_EQ(folderContents(dir.path()).size(), 1u) << "no temporary file left";
 
-    // The same refusal inside a set: the files already in place get their old version back.
+    // The same refusal inside a set, once the first file is in place: it gets its old
+    // version back.
     test::writeBytes(dir.file("a.tv1"), Bytes { 'o', 'l', 'd' });
+    gFolderPath = dir.file("b.tv2");
+    gFirstPath = dir.file("a.tv1");
     {
         SafeFile a(dir.file("a.tv1"));
-        SafeFile b(dir.file("ecole.tvg"));
+        SafeFile b(dir.file("b.tv2"));
         ASSERT_TRUE(writeWhole(a, "new"));
         ASSERT_TRUE(writeWhole(b, "new"));
+        setCommitStepHook(&folderOnceTheFirstIsInPlace);
         EXPECT_EQ(SafeFile::commitTogether({ &a, &b }, dir.file(".a.journal")), &b);
+        setCommitStepHook(nullptr);
+        EXPECT_NE(b.error(), 0);
     }
     EXPECT_EQ(test::readBytes(dir.file("a.tv1")), (Bytes { 'o', 'l', 'd' }));
     for (const auto &[name, bytes] : folderContents(dir.path()))
