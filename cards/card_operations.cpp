@@ -74,7 +74,11 @@ void writeEmptyHistory(Workspace &ws)
     if (!hasHistoryFile(ws))
         return;
     ws.historyBuffer.clearTexts();
-    writeHistoryRecord(ws);
+    // A history file that exists but refuses the record is reported; it is never replaced.
+    if (const int e = writeHistoryRecord(ws))
+        ws.platform.messageBox(MessageOwner::MainWindow,
+            "Enregistrement impossible\r\n" + historyFilePath(ws) + "\r\n" + writeErrorText(e),
+            "Historique des brevets", MessageIcon::Error, MessageButtons::Ok);
 }
 
 void removeFileOfferer(CardList &list, FileOfferer *offerer)

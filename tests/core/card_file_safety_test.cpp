@@ -295,6 +295,24 @@ TEST_F(SafetyTest, AnUnavailableCardStaysUnavailableAfterAReopen)
     EXPECT_EQ(test::readBytes(dir.file("ecole.tv0")), history);
 }
 
+// A file in a folder whose name holds "Nouveau" has a name of its own: Save at the closing
+// question saves it in place, without asking for a name.
+TEST_F(SafetyTest, SaveAtTheClosingQuestionKeepsANameHoldingNouveau)
+{
+    fs::create_directory(dir.file("Nouveau dossier"));
+    const std::string path = dir.file("Nouveau dossier/Nouveau.tvg");
+    threeCards().write(path);
+    open(path);
+    ASSERT_EQ(ws.currentPath, path);
+    setFieldText(*ws.cards.firstCard, FieldTitle, "Sur place");
+    ws.cards.fileModified = true;
+    platform.answers = { MessageAnswer::Yes };
+    EXPECT_TRUE(confirmClose(ws));
+    EXPECT_EQ(ws.currentPath, path);
+    open(path);
+    EXPECT_EQ(fieldView(*ws.cards.firstCard, FieldTitle), "Sur place");
+}
+
 // A file that never had a history file gets one of empty records at its first Save As:
 // a "0.tv0" of the working folder (another file's history) is not copied into it.
 TEST_F(SafetyTest, TheHistoryOfAnotherFolderIsNotCopied)
