@@ -24,7 +24,8 @@ void reportRefusedAllocation()
 {
     // The same words as the memory guard of the commands.
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Espace mémoire insuffisant"),
-        QStringLiteral("Veuillez enregistrer\net fermer l'application"), QMessageBox::Ok, QApplication::activeWindow());
+        QStringLiteral("Veuillez enregistrer\net fermer l'application"), QMessageBox::Ok,
+        QApplication::activeWindow());
     box.exec();
 }
 

@@ -19,7 +19,6 @@
 namespace tav {
 namespace {
 
-
 // A companion named like the card file itself (a card file whose name ends in "1" or
 // "2") would overwrite it: such a companion is neither read nor written.
 bool isCardFileItself(const std::string &companion, const std::string &cardPath)
@@ -47,8 +46,8 @@ bool readCompanion(const std::string &path, std::size_t recordSize, const char *
         return true;
     case FileOpenStatus::NotRegular:
         bytes.clear();
-        report.warnings.push_back("Fichier endommag\xC3\xA9\r\n" + path + "\r\nCe n'est pas un fichier : aucun "
-            + std::string(one) + " lu");
+        report.warnings.push_back("Fichier endommag\xC3\xA9\r\n" + path
+            + "\r\nCe n'est pas un fichier : aucun " + std::string(one) + " lu");
         return true;
     case FileOpenStatus::Unreadable:
         report.failedPath = path;
@@ -58,8 +57,10 @@ bool readCompanion(const std::string &path, std::size_t recordSize, const char *
     if (const std::size_t rest = bytes.size() % recordSize) {
         const std::size_t whole = bytes.size() / recordSize;
         report.warnings.push_back("Fichier endommag\xC3\xA9\r\n" + path + "\r\n"
-            + (whole == 0 ? "aucun " + std::string(one) + " lu" : plural(whole, one, many) + " lu" + (whole > 1 ? "s" : ""))
-            + ", " + plural(rest, "octet", "octets") + " en fin de fichier ignor\xC3\xA9" + (rest > 1 ? "s" : ""));
+            + (whole == 0 ? "aucun " + std::string(one) + " lu"
+                          : plural(whole, one, many) + " lu" + (whole > 1 ? "s" : ""))
+            + ", " + plural(rest, "octet", "octets") + " en fin de fichier ignor\xC3\xA9"
+            + (rest > 1 ? "s" : ""));
         bytes.resize(whole * recordSize);
     }
     return true;
@@ -209,7 +210,8 @@ int completeInterruptedSave(const std::string &cardPath)
     return 0;
 }
 
-CardFileRead readCardFile(const std::string &path, CardList &out, Progress &progress, CardFileReadReport *report)
+CardFileRead readCardFile(
+    const std::string &path, CardList &out, Progress &progress, CardFileReadReport *report)
 {
     CardFileReadReport localReport;
     CardFileReadReport &rep = report ? *report : localReport;
@@ -278,9 +280,9 @@ CardFileRead readCardFile(const std::string &path, CardList &out, Progress &prog
     std::vector<std::uint8_t> offererBytes, linkBytes;
     const std::string offerers = offerersFilePath(path);
     const std::string links = linksFilePath(path);
-    const bool companionsRead = (isCardFileItself(offerers, path)
-                                    || readCompanion(offerers, kFileOffererSize, "offreur", "offreurs",
-                                        offererBytes, rep))
+    const bool companionsRead
+        = (isCardFileItself(offerers, path)
+              || readCompanion(offerers, kFileOffererSize, "offreur", "offreurs", offererBytes, rep))
         && (isCardFileItself(links, path)
             || readCompanion(links, kCardOffererLinkSize, "lien", "liens", linkBytes, rep));
     if (!companionsRead) {

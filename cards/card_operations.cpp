@@ -108,8 +108,11 @@ CardRecord *createCard(Workspace &ws)
     // history file): one more would share the number of another card.
     const CardRecord *lastInFile = ws.cards.lastCard();
     if (ws.cards.cardCount >= kMaxCards || (lastInFile && lastInFile->sequenceNo >= 0xFFFF)) {
-        ws.platform.messageBox(MessageOwner::MainWindow, "Le fichier ne peut pas compter plus de 65535 fiches",
-            "Cr\xC3\xA9" "ation impossible", MessageIcon::Exclamation, MessageButtons::Ok);
+        ws.platform.messageBox(MessageOwner::MainWindow,
+            "Le fichier ne peut pas compter plus de 65535 fiches",
+            "Cr\xC3\xA9"
+            "ation impossible",
+            MessageIcon::Exclamation, MessageButtons::Ok);
         return nullptr;
     }
     if (!checkMemory(ws, static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
@@ -249,7 +252,8 @@ bool markUnavailable(Workspace &ws)
             }
             if (!written) {
                 ws.platform.messageBox(MessageOwner::MainWindow,
-                    "Enregistrement impossible\r\n" + historyPath + "\r\n" + writeErrorText(errno ? errno : EIO),
+                    "Enregistrement impossible\r\n" + historyPath + "\r\n"
+                        + writeErrorText(errno ? errno : EIO),
                     "Suppression impossible", MessageIcon::Error, MessageButtons::Ok);
                 return false;
             }

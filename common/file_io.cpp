@@ -71,7 +71,8 @@ OpenedFile openRegularFile(const std::string &path, bool forUpdate)
     const FileOpenStatus kind = fileKind(path);
     if (kind != FileOpenStatus::Ok) {
         out.status = kind;
-        out.error = kind == FileOpenStatus::Missing ? ENOENT : (kind == FileOpenStatus::NotRegular ? EINVAL : errno);
+        out.error = kind == FileOpenStatus::Missing ? ENOENT
+                                                    : (kind == FileOpenStatus::NotRegular ? EINVAL : errno);
         if (out.error == 0)
             out.error = EIO;
         return out;
@@ -87,8 +88,8 @@ OpenedFile openRegularFile(const std::string &path, bool forUpdate)
     if (fd < 0) {
         out.error = errno ? errno : EIO;
         out.status = out.error == ENOENT ? FileOpenStatus::Missing
-            : out.error == EISDIR       ? FileOpenStatus::NotRegular
-                                        : FileOpenStatus::Unreadable;
+            : out.error == EISDIR        ? FileOpenStatus::NotRegular
+                                         : FileOpenStatus::Unreadable;
         return out;
     }
     struct stat st;
@@ -153,7 +154,8 @@ std::string writeErrorText(int error)
     case EROFS:
         return "Acc\xC3\xA8s refus\xC3\xA9";
     default:
-        return "Erreur d'\xC3\xA9" "criture";
+        return "Erreur d'\xC3\xA9"
+               "criture";
     }
 }
 

@@ -435,7 +435,8 @@ bool lexists(const std::string &path)
 
 } // namespace
 
-bool SafeFile::writeJournal(const std::vector<SafeFile *> &files, const std::string &journalPath, char direction)
+bool SafeFile::writeJournal(
+    const std::vector<SafeFile *> &files, const std::string &journalPath, char direction)
 {
     std::string text = kJournalMagic;
     text += direction;
@@ -536,9 +537,8 @@ int SafeFile::completeJournal(const std::string &journalPath, const std::vector<
     for (const JournalEntry &e : entries) {
         if (!valid)
             break;
-        auto t = std::find_if(targets.begin(), targets.end(), [&](const JournalTarget &x) {
-            return targetOf(x.path) == e.path && x.backupPath == e.backup;
-        });
+        auto t = std::find_if(targets.begin(), targets.end(),
+            [&](const JournalTarget &x) { return targetOf(x.path) == e.path && x.backupPath == e.backup; });
         valid = t != targets.end() && isTemporaryNameOf(e.temp, e.path)
             && (e.pending.empty() || isTemporaryNameOf(e.pending, e.backup.empty() ? e.path : e.backup));
     }

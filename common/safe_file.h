@@ -72,7 +72,8 @@ private:
     // the old version back, move it to the backup, drop it.
     bool stage(bool needPending);
     int replace();
-    static bool writeJournal(const std::vector<SafeFile *> &files, const std::string &journalPath, char direction);
+    static bool writeJournal(
+        const std::vector<SafeFile *> &files, const std::string &journalPath, char direction);
     void undoReplace();
     void settle();
     void dropPending();

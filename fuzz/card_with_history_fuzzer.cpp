@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     folder.clear();
     const auto parts = splitInput(data, size, 5);
     const std::string path = folder.file("fiches.tvg");
-    const std::string files[] = { path, folder.file("fiches.tv1"), folder.file("fiches.tv2"),
-        folder.file("fiches.tv0") };
+    const std::string files[]
+        = { path, folder.file("fiches.tv1"), folder.file("fiches.tv2"), folder.file("fiches.tv0") };
     writeFile(files[1], parts[1]);
     writeFile(files[2], parts[2]);
     writeFile(files[3], parts[3]);
@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::size_t own = std::size_t { ws.cards.currentCard->sequenceNo } * kHistoryRecordSize;
         bool kept = after.size() >= whole;
         for (std::size_t at = 0; kept && at < whole; at += kHistoryRecordSize)
-            kept = at == own || after.compare(at, kHistoryRecordSize, historyBefore, at, kHistoryRecordSize) == 0;
+            kept = at == own
+                || after.compare(at, kHistoryRecordSize, historyBefore, at, kHistoryRecordSize) == 0;
         check(kept, "a new card's record leaves the other records as they were");
     }
     check(s.platform.messages.size() >= messages, "messages are only added");

@@ -52,11 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string studentFile = studentFileName(st, *st.currentStudent);
         const std::optional<std::string> studentPath = studentHistoryPath(st, *st.currentStudent);
         const std::string history = historyFilePath(ws);
-        const std::size_t entriesBefore = studentPath ? readFile(*studentPath).size() / kStudentHistoryEntrySize : 0;
+        const std::size_t entriesBefore
+            = studentPath ? readFile(*studentPath).size() / kStudentHistoryEntrySize : 0;
         prepareBrevet(ws);
         if (!studentPath) {
             // A name that is not a plain file name: refused, the card unchanged.
-            check(fieldView(*card, FieldAvailability) == kAvailable && fieldView(*card, FieldObtainedBy).empty(),
+            check(fieldView(*card, FieldAvailability) == kAvailable
+                    && fieldView(*card, FieldObtainedBy).empty(),
                 "a refused preparation leaves the card as it was");
         } else {
             check(fieldView(*card, FieldObtainedBy) == std::string_view(studentFile).substr(0, 12),
@@ -72,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 "the history record names the student's entry");
             validateBrevet(ws);
             check(fieldView(*card, FieldObtainedBy).empty(), "the validated card names nobody");
-            check(readHistoryRecordAt(history, card->sequenceNo, record) && fixedText(record.studentFile).empty(),
+            check(readHistoryRecordAt(history, card->sequenceNo, record)
+                    && fixedText(record.studentFile).empty(),
                 "the validation is on disk");
         }
         showStudentHistory(ws);

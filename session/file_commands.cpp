@@ -165,7 +165,8 @@ bool loadCardFile(Workspace &ws, const std::string &path)
     // its companions read are one version.
     if (const int e = completeInterruptedSave(path)) {
         ws.platform.messageBox(MessageOwner::MainWindow,
-            "Chargement impossible\r\nEnregistrement interrompu impossible à terminer\r\n" + writeErrorReason(e),
+            "Chargement impossible\r\nEnregistrement interrompu impossible à terminer\r\n"
+                + writeErrorReason(e),
             path, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
@@ -189,8 +190,8 @@ bool loadCardFile(Workspace &ws, const std::string &path)
             ws.progress.close();
         if (read == CardFileRead::Unreadable)
             ws.platform.messageBox(MessageOwner::MainWindow,
-                "Chargement impossible\r\n" + report.failedPath + "\r\n" + readErrorReason(report.error), path,
-                MessageIcon::Error, MessageButtons::Ok);
+                "Chargement impossible\r\n" + report.failedPath + "\r\n" + readErrorReason(report.error),
+                path, MessageIcon::Error, MessageButtons::Ok);
         else if (read == CardFileRead::TooManyCards)
             ws.platform.messageBox(MessageOwner::MainWindow,
                 "Chargement impossible\r\nLe fichier compte plus de 65535 fiches", path, MessageIcon::Error,
@@ -222,15 +223,19 @@ bool loadCardFile(Workspace &ws, const std::string &path)
             const std::uint64_t whole = history.size / kHistoryRecordSize;
             const std::uint64_t rest = history.size % kHistoryRecordSize;
             report.warnings.push_back("Fichier endommag\xC3\xA9\r\n" + historyPath + "\r\n"
-                + (whole == 0 ? std::string("aucun enregistrement lu")
-                              : std::to_string(whole) + (whole > 1 ? " enregistrements lus" : " enregistrement lu"))
-                + ", " + std::to_string(rest) + (rest > 1 ? " octets en fin de fichier ignor\xC3\xA9s" : " octet en fin de fichier ignor\xC3\xA9"));
+                + (whole == 0
+                        ? std::string("aucun enregistrement lu")
+                        : std::to_string(whole) + (whole > 1 ? " enregistrements lus" : " enregistrement lu"))
+                + ", " + std::to_string(rest)
+                + (rest > 1 ? " octets en fin de fichier ignor\xC3\xA9s"
+                            : " octet en fin de fichier ignor\xC3\xA9"));
         }
     }
     ws.cards = std::move(loaded);
     // A damaged companion was read as far as it goes: the user is told what was read.
     for (const std::string &warning : report.warnings)
-        ws.platform.messageBox(MessageOwner::MainWindow, warning, path, MessageIcon::Warning, MessageButtons::Ok);
+        ws.platform.messageBox(
+            MessageOwner::MainWindow, warning, path, MessageIcon::Warning, MessageButtons::Ok);
     return true;
 }
 
@@ -313,7 +318,8 @@ bool saveCardFileAs(Workspace &ws)
     if (ws.currentPath != rememberedPath)
         if (const int e = copyHistoryFile(ws, oldHistoryPath))
             ws.platform.messageBox(MessageOwner::MainWindow,
-                "Copie de l'historique des brevets impossible\r\n" + oldHistoryPath + "\r\n" + writeErrorReason(e),
+                "Copie de l'historique des brevets impossible\r\n" + oldHistoryPath + "\r\n"
+                    + writeErrorReason(e),
                 ws.currentPath, MessageIcon::Warning, MessageButtons::Ok);
     return true;
 }

@@ -306,7 +306,8 @@ bool readHistoryRecordAt(const std::string &path, std::uint32_t n, BrevetHistory
 bool writeHistoryRecordAt(const std::string &path, std::uint32_t n, const BrevetHistoryRecord &record)
 {
     OpenedFile opened = openRegularFile(path, true);
-    if (opened.status != FileOpenStatus::Ok || updateFault(path) || !writeRecord(opened.file.get(), n, record))
+    if (opened.status != FileOpenStatus::Ok || updateFault(path)
+        || !writeRecord(opened.file.get(), n, record))
         return false;
     return std::fclose(opened.file.release()) == 0;
 }

@@ -19,7 +19,6 @@
 namespace tav {
 namespace {
 
-
 // Opens a student history file for reading and writing, creating it empty only when it
 // does not exist: a file that exists but cannot be opened is never replaced. `created`
 // tells whether the file was made here.
@@ -82,14 +81,16 @@ void showCardAgain(Workspace &ws)
 }
 
 // A write of a preparation or a validation that the disk refused: reported, nothing changed.
-void reportRefusedRecord(Workspace &ws, const char *caption, const std::string &path, const std::string &reason)
+void reportRefusedRecord(
+    Workspace &ws, const char *caption, const std::string &path, const std::string &reason)
 {
     ws.platform.messageBox(MessageOwner::MainWindow, "Enregistrement impossible\r\n" + path + "\r\n" + reason,
         caption, MessageIcon::Error, MessageButtons::Ok);
 }
 
 constexpr const char *kPrepareCaption = "Brevet non enregistr\xC3\xA9";
-constexpr const char *kValidateCaption = "Validation non enregistr\xC3\xA9" "e";
+constexpr const char *kValidateCaption = "Validation non enregistr\xC3\xA9"
+                                         "e";
 
 // Opens the card's brevet history file for update, creating it when it does not exist
 // (and `create`). A missing file gives Missing when it is not created.
@@ -117,14 +118,15 @@ OpenedFile openHistory(Workspace &ws, std::string &path, bool create)
 std::string openFailureText(const OpenedFile &opened)
 {
     return opened.status == FileOpenStatus::NotRegular ? std::string("Ce n'est pas un fichier")
-                                                        : writeErrorText(opened.error);
+                                                       : writeErrorText(opened.error);
 }
 
 // Records the preparation of `card` by the student file `studentFile` on disk: an entry
 // appended to the student's history file and the card's history record naming it. Both
 // are written, or neither (the entry is taken back when the record cannot be written);
 // the card itself is changed by the caller only when this answers true.
-bool recordPreparation(Workspace &ws, CardRecord &card, const std::string &studentFile, std::uint16_t &entryNo)
+bool recordPreparation(
+    Workspace &ws, CardRecord &card, const std::string &studentFile, std::uint16_t &entryNo)
 {
     StudentHistoryEntry entry;
     setFixedText(entry.title, fieldView(card, FieldTitle));
@@ -139,7 +141,8 @@ bool recordPreparation(Workspace &ws, CardRecord &card, const std::string &stude
     OpenedFile history = openHistory(ws, historyPath, true);
     if (history.status != FileOpenStatus::Ok) {
         reportRefusedRecord(ws, kPrepareCaption, historyPath.empty() ? ws.currentPath : historyPath,
-            historyPath.empty() ? std::string("Fichier sans historique des brevets") : openFailureText(history));
+            historyPath.empty() ? std::string("Fichier sans historique des brevets")
+                                : openFailureText(history));
         return false;
     }
     history.file.reset();
@@ -158,7 +161,9 @@ bool recordPreparation(Workspace &ws, CardRecord &card, const std::string &stude
     // The student's file gets back the size it had (a file made here is removed).
     auto takeBack = [&](long count) {
         std::fflush(student.file.get());
-        if (count >= 0 && ::ftruncate(fileno(student.file.get()), count * static_cast<long>(kStudentHistoryEntrySize)) != 0)
+        if (count >= 0
+            && ::ftruncate(fileno(student.file.get()), count * static_cast<long>(kStudentHistoryEntrySize))
+                != 0)
             count = -1;
         student.file.reset();
         if (created)
@@ -169,7 +174,8 @@ bool recordPreparation(Workspace &ws, CardRecord &card, const std::string &stude
     if (count < 0 || count > 0xFFFF) {
         takeBack(count);
         reportRefusedRecord(ws, kPrepareCaption, *studentPath,
-            count < 0 ? std::string("Erreur de lecture") : std::string("Le fichier de l'\xC3\xA9l\xC3\xA8ve est plein"));
+            count < 0 ? std::string("Erreur de lecture")
+                      : std::string("Le fichier de l'\xC3\xA9l\xC3\xA8ve est plein"));
         return false;
     }
     BrevetHistoryRecord record;
@@ -179,7 +185,8 @@ bool recordPreparation(Workspace &ws, CardRecord &card, const std::string &stude
         return false;
     }
     errno = 0;
-    if (!writeEntryAt(student.file.get(), count, entry, *studentPath) || ::fsync(fileno(student.file.get())) != 0) {
+    if (!writeEntryAt(student.file.get(), count, entry, *studentPath)
+        || ::fsync(fileno(student.file.get())) != 0) {
         const int e = errno ? errno : EIO;
         takeBack(count);
         reportRefusedRecord(ws, kPrepareCaption, *studentPath, writeErrorText(e));
@@ -231,7 +238,8 @@ bool recordValidation(Workspace &ws, const CardRecord &card)
     bool dated = false;
     if (student.status == FileOpenStatus::Ok) {
         const long count = entryCount(student.file.get());
-        if (count >= 0 && card.studentEntry < count && readEntryAt(student.file.get(), card.studentEntry, before)) {
+        if (count >= 0 && card.studentEntry < count
+            && readEntryAt(student.file.get(), card.studentEntry, before)) {
             entry = before;
             CalendarDate today = ws.platform.today();
             entry.validatedYear = static_cast<std::uint16_t>(today.year);
@@ -333,7 +341,8 @@ void showStudentHistory(Workspace &ws)
         return;
     }
     freeStudentHistory(st);
-    if (std::optional<std::string> path = st.currentStudent ? studentHistoryPath(st, *st.currentStudent) : std::nullopt) {
+    if (std::optional<std::string> path
+        = st.currentStudent ? studentHistoryPath(st, *st.currentStudent) : std::nullopt) {
         if (OpenedFile probe = openRegularFile(*path); probe.status == FileOpenStatus::Ok
             && !checkMemory(ws, studentHistoryBytes(probe.size), kMemoryMargin))
             return;

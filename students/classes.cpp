@@ -25,7 +25,8 @@ std::string_view nameOf(const Student &student)
 
 std::int64_t studentListBytes(std::uint64_t fileSize)
 {
-    return static_cast<std::int64_t>(fileSize / kStudentRecordSize) * static_cast<std::int64_t>(sizeof(Student) + 2 * sizeof(void *));
+    return static_cast<std::int64_t>(fileSize / kStudentRecordSize)
+        * static_cast<std::int64_t>(sizeof(Student) + 2 * sizeof(void *));
 }
 
 std::int64_t studentHistoryBytes(std::uint64_t fileSize)
@@ -45,9 +46,8 @@ bool loadClassFile(StudentState &students, const std::string &path)
     // shorter than a record is not a student.
     std::list<Student> list;
     std::array<std::uint8_t, kStudentRecordSize> record {};
-    for (std::uint64_t n = opened.size / kStudentRecordSize; n > 0
-         && std::fread(record.data(), 1, record.size(), f.get()) == record.size();
-         --n) {
+    for (std::uint64_t n = opened.size / kStudentRecordSize;
+         n > 0 && std::fread(record.data(), 1, record.size(), f.get()) == record.size(); --n) {
         Student s;
         decodeStudent(record.data(), s);
         list.push_back(s);
@@ -99,8 +99,8 @@ bool openClass(Workspace &ws)
 
     // The students are held in memory a list node each: a large class file is refused
     // with the memory message rather than ending the program.
-    if (OpenedFile probe = openRegularFile(path); probe.status == FileOpenStatus::Ok
-        && !checkMemory(ws, studentListBytes(probe.size), kMemoryMargin))
+    if (OpenedFile probe = openRegularFile(path);
+        probe.status == FileOpenStatus::Ok && !checkMemory(ws, studentListBytes(probe.size), kMemoryMargin))
         return false;
     if (!loadClassFile(st, path))
         return false;
@@ -170,9 +170,8 @@ bool loadStudentHistory(StudentState &students)
         return false;
     FilePtr f = std::move(opened.file);
     std::array<std::uint8_t, kStudentHistoryEntrySize> record {};
-    for (std::uint64_t n = opened.size / kStudentHistoryEntrySize; n > 0
-         && std::fread(record.data(), 1, record.size(), f.get()) == record.size();
-         --n) {
+    for (std::uint64_t n = opened.size / kStudentHistoryEntrySize;
+         n > 0 && std::fread(record.data(), 1, record.size(), f.get()) == record.size(); --n) {
         StudentHistoryEntry e;
         decodeStudentHistoryEntry(record.data(), e);
         students.studentHistory.push_back(e);

@@ -359,7 +359,8 @@ TEST_F(HistoryTest, AFileThatCannotBeOpenedIsNeverReplaced)
         BrevetHistoryRecord before = ws.historyBuffer;
         if (!c.faults.failOnUpdate) {
             EXPECT_NE(readHistoryRecord(ws, *ws.cards.firstCard), 0) << c.what;
-            EXPECT_EQ(fixedText(ws.historyBuffer.learningMethods), fixedText(before.learningMethods)) << c.what;
+            EXPECT_EQ(fixedText(ws.historyBuffer.learningMethods), fixedText(before.learningMethods))
+                << c.what;
         }
         if (c.fifo) {
             struct stat st;

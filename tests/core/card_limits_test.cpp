@@ -63,7 +63,9 @@ TEST(CardLimits, NoCardIsCreatedPastTheSixteenBitNumbers)
         } else {
             ASSERT_EQ(f.platform.messages.size(), 1u) << c.what;
             EXPECT_EQ(f.platform.messages[0].text, "Le fichier ne peut pas compter plus de 65535 fiches");
-            EXPECT_EQ(f.platform.messages[0].caption, "Cr\xC3\xA9" "ation impossible");
+            EXPECT_EQ(f.platform.messages[0].caption,
+                "Cr\xC3\xA9"
+                "ation impossible");
         }
     }
     // A duplication asked for several copies stops at the limit, with one message.

@@ -182,8 +182,14 @@ TEST(AnsiText, UpperCasesAndConverts)
     EXPECT_EQ(utf8ToAnsi("Élève œuvre €"), "\xC9l\xE8ve \x9Cuvre \x80");
     EXPECT_EQ(utf8ToAnsi("日"), "?");
     // The non-breaking space is a character of the code page, both ways.
-    EXPECT_EQ(utf8ToAnsi("1\xC2\xA0" "000"), "1\xA0" "000");
-    EXPECT_EQ(ansiToUtf8("1\xA0" "000"), "1\xC2\xA0" "000");
+    EXPECT_EQ(utf8ToAnsi("1\xC2\xA0"
+                         "000"),
+        "1\xA0"
+        "000");
+    EXPECT_EQ(ansiToUtf8("1\xA0"
+                         "000"),
+        "1\xC2\xA0"
+        "000");
 }
 
 // A text as long as its field (or longer) keeps one byte less, with its end marker, in

@@ -20,8 +20,8 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -370,7 +370,8 @@ TEST_F(CrashSafeSave, AKillAtEachStepOfTheCommitLeavesTheWholeOldOrTheWholeNewSe
         const auto files = folderContents(dir.path());
         const auto &version = isNew ? next : current;
         for (const char *name : { "ecole.tvg", "ecole.tv1", "ecole.tv2" })
-            EXPECT_TRUE(files.count(name) && files.at(name) == version.at(name)) << name << " at step " << step;
+            EXPECT_TRUE(files.count(name) && files.at(name) == version.at(name))
+                << name << " at step " << step;
         for (const auto &[name, bytes] : files)
             EXPECT_NE(name.front(), '.') << name << " left after a kill at step " << step;
         if (HasFailure())

@@ -22,7 +22,8 @@ std::map<std::string, Bytes> folderContents(const fs::path &folder)
 {
     std::map<std::string, Bytes> files;
     for (const auto &e : fs::directory_iterator(folder))
-        files[e.path().filename().string()] = e.is_regular_file() ? test::readBytes(e.path().string()) : Bytes {};
+        files[e.path().filename().string()]
+            = e.is_regular_file() ? test::readBytes(e.path().string()) : Bytes {};
     return files;
 }
 
@@ -127,8 +128,9 @@ TEST(SafeFile, AJournalNamingOtherFilesIsIgnored)
     {
         std::ofstream j(saveJournalPath(path), std::ios::binary);
         const std::string temp = dir.file(".autre.ABCDEF"), target = dir.file("autre");
-        j << "tavorne-journal 1\nF\n1:1\n" << temp.size() << ":" << temp << "\n" << target.size() << ":" << target
-          << "\n0:\n0:\nend\n";
+        j << "tavorne-journal 1\nF\n1:1\n"
+          << temp.size() << ":" << temp << "\n"
+          << target.size() << ":" << target << "\n0:\n0:\nend\n";
     }
     EXPECT_EQ(completeInterruptedSave(path), 0);
     EXPECT_EQ(test::readBytes(dir.file("autre")), (Bytes { 'a' }));

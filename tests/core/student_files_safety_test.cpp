@@ -33,7 +33,8 @@ struct StudentFilesTest : ::testing::Test
     StudentFilesTest()
     {
         ws.studentDialogs = &studentDialogs;
-        test::writeBytes(dir.file("CM2.TCL"), test::Bytes { 'E', 'L', 'E', 'V', 'E', 'A', 0, 0, 0, 0, 0, 0, 0 });
+        test::writeBytes(
+            dir.file("CM2.TCL"), test::Bytes { 'E', 'L', 'E', 'V', 'E', 'A', 0, 0, 0, 0, 0, 0, 0 });
         EXPECT_TRUE(open(dir.file("CM2.TCL")));
     }
     bool open(const std::string &path)

@@ -1,6 +1,6 @@
+#include "common/file_io.h"
 #include "students/brevet_history.h"
 #include "students/brevets.h"
-#include "common/file_io.h"
 #include "students/classes.h"
 
 #include "support/fake_dialogs.h"
@@ -446,7 +446,8 @@ TEST_F(BrevetsTest, PrepareWritesNothingWhenTheHistoryFileCannotBeCreated)
     EXPECT_EQ(card(0).brevetCount, 4);
     EXPECT_FALSE(ws.cards.fileModified);
     ASSERT_EQ(platform.messages.size(), 2u); // the confirmation, then the refusal
-    EXPECT_EQ(platform.messages[1].text.rfind("Enregistrement impossible\r\n", 0), 0u) << platform.messages[1].text;
+    EXPECT_EQ(platform.messages[1].text.rfind("Enregistrement impossible\r\n", 0), 0u)
+        << platform.messages[1].text;
     EXPECT_FALSE(fs::exists(studentPath()));
     EXPECT_FALSE(fs::exists(dir.file("absent")));
 }
@@ -493,7 +494,8 @@ TEST_F(BrevetsTest, ARefusedPreparationChangesNothing)
             fs::resize_file(studentPath(), static_cast<std::uintmax_t>(c.entriesBefore) * 142u);
         }
         const bool hadStudentFile = fs::exists(studentPath());
-        const Bytes studentBefore = hadStudentFile && c.entriesBefore < 1000 ? readBytes(studentPath()) : Bytes {};
+        const Bytes studentBefore
+            = hadStudentFile && c.entriesBefore < 1000 ? readBytes(studentPath()) : Bytes {};
         Student &student = ws.students.studentList.front();
         const auto name = student.name;
         if (c.studentName)
@@ -522,7 +524,8 @@ TEST_F(BrevetsTest, ARefusedPreparationChangesNothing)
         if (hadStudentFile && c.entriesBefore < 1000) {
             EXPECT_EQ(readBytes(studentPath()), studentBefore) << c.what;
         } else if (hadStudentFile) {
-            EXPECT_EQ(fs::file_size(studentPath()), static_cast<std::uintmax_t>(c.entriesBefore) * 142u) << c.what;
+            EXPECT_EQ(fs::file_size(studentPath()), static_cast<std::uintmax_t>(c.entriesBefore) * 142u)
+                << c.what;
         }
         ASSERT_EQ(platform.messages.size(), 2u) << c.what;
         const test::RecordedMessage &m = platform.messages[1];
