@@ -1,6 +1,7 @@
 #include "cards/card_operations.h"
 #include "core/card_fixture.h"
 #include "session/card_views.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,8 @@ TEST(NewCard, CommitsCreatesAndShowsTheCard)
     f.add({ { FieldTitle, "Bol" } });
     f.setKeys({ FieldTitle });
     rebuildSortedOrder(f.ws);
+    test::TempDir dir; // the history file of the new card is written beside the card file
+    f.ws.currentPath = dir.file("BREVETS.TVG");
     setFixedText(f.ws.cards.header->historyFileName, "BREVETS.TV0");
     setFixedText(f.ws.historyBuffer.learningMethods, "old text");
     setFixedText(f.ws.historyBuffer.studentFile, "ELEVE");
