@@ -1,4 +1,5 @@
 // Tavorne: one instance at a time, one maximized main window.
+#include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/qt_platform.h"
 #include "app/single_instance.h"
@@ -10,7 +11,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    tav::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavorne"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavorne.png")));
     tav::installQtFrenchTranslation(app);

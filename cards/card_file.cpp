@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -18,16 +19,6 @@
 namespace tav {
 namespace {
 
-
-// The whole contents of a file; nullopt when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> readAll(const std::string &path)
-{
-    std::vector<std::uint8_t> bytes;
-    if (readWholeFile(path, bytes) != WholeFileRead::Ok)
-        return std::nullopt;
-    return bytes;
-}
-
 // A companion named like the card file itself (a card file whose name ends in "1" or
 // "2") would overwrite it: such a companion is neither read nor written.
 bool isCardFileItself(const std::string &companion, const std::string &cardPath)
@@ -35,35 +26,73 @@ bool isCardFileItself(const std::string &companion, const std::string &cardPath)
     return companion == cardPath;
 }
 
-void readOfferers(const std::string &path, CardList &list, Progress &progress)
+std::string plural(std::size_t n, const char *one, const char *many)
 {
-    auto bytes = readAll(path);
-    if (!bytes)
+    return std::to_string(n) + " " + (n > 1 ? many : one);
+}
+
+// The bytes of a companion file. A missing one gives nothing; an unreadable one stops the
+// read (false, with the report filled); a damaged one (not a regular file, or cut in the
+// middle of a record) gives its whole records and a warning naming it.
+bool readCompanion(const std::string &path, std::size_t recordSize, const char *one, const char *many,
+    std::vector<std::uint8_t> &bytes, CardFileReadReport &report)
+{
+    int error = 0;
+    switch (readWholeFile(path, bytes, error)) {
+    case FileOpenStatus::Ok:
+        break;
+    case FileOpenStatus::Missing:
+        bytes.clear();
+        return true;
+    case FileOpenStatus::NotRegular:
+        bytes.clear();
+        report.warnings.push_back("Fichier endommag\xC3\xA9\r\n" + path
+            + "\r\nCe n'est pas un fichier : aucun " + std::string(one) + " lu");
+        return true;
+    case FileOpenStatus::Unreadable:
+        report.failedPath = path;
+        report.error = error;
+        return false;
+    }
+    if (const std::size_t rest = bytes.size() % recordSize) {
+        const std::size_t whole = bytes.size() / recordSize;
+        report.warnings.push_back("Fichier endommag\xC3\xA9\r\n" + path + "\r\n"
+            + (whole == 0 ? "aucun " + std::string(one) + " lu"
+                          : plural(whole, one, many) + " lu" + (whole > 1 ? "s" : ""))
+            + ", " + plural(rest, "octet", "octets") + " en fin de fichier ignor\xC3\xA9"
+            + (rest > 1 ? "s" : ""));
+        bytes.resize(whole * recordSize);
+    }
+    return true;
+}
+
+void readOfferers(const std::vector<std::uint8_t> &bytes, CardList &list, Progress &progress)
+{
+    const std::size_t count = bytes.size() / kFileOffererSize; // whole records only
+    if (count == 0)
         return;
-    const std::size_t count = bytes->size() / kFileOffererSize; // whole records only
     progress.startProgress("Chargement des offreurs", static_cast<std::uint32_t>(count));
     FileOfferer *last = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         auto *o = new FileOfferer;
-        decodeFileOfferer(bytes->data() + i * kFileOffererSize, *o);
+        decodeFileOfferer(bytes.data() + i * kFileOffererSize, *o);
         (last ? last->next : list.firstOfferer) = o;
         last = o;
         progress.stepProgress();
     }
 }
 
-std::vector<CardOffererLink *> readLinks(const std::string &path, Progress &progress)
+std::vector<CardOffererLink *> readLinks(const std::vector<std::uint8_t> &bytes, Progress &progress)
 {
     std::vector<CardOffererLink *> links;
-    auto bytes = readAll(path);
-    if (!bytes)
+    const std::size_t count = bytes.size() / kCardOffererLinkSize;
+    if (count == 0)
         return links;
-    const std::size_t count = bytes->size() / kCardOffererLinkSize;
     progress.startProgress("Chargement de l'index des Offreurs", static_cast<std::uint32_t>(count));
     links.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         auto *l = new CardOffererLink;
-        decodeCardOffererLink(bytes->data() + i * kCardOffererLinkSize, *l);
+        decodeCardOffererLink(bytes.data() + i * kCardOffererLinkSize, *l);
         links.push_back(l);
         progress.stepProgress();
     }
@@ -138,26 +167,76 @@ std::string backupPath(const std::string &path, const char *three)
 
 std::string offerersFilePath(const std::string &cardPath)
 {
-    return resolveExisting(companionPath(cardPath, '1'));
+    return resolveCompanion(cardPath, fileNameOf(companionPath(cardPath, '1')));
 }
 std::string linksFilePath(const std::string &cardPath)
 {
-    return resolveExisting(companionPath(cardPath, '2'));
+    return resolveCompanion(cardPath, fileNameOf(companionPath(cardPath, '2')));
 }
 
-CardFileRead readCardFile(const std::string &path, CardList &out, Progress &progress)
+namespace {
+
+// The files a save writes, each with its backup, as found on disk for the card file at path.
+std::vector<SafeFile::JournalTarget> savedFiles(const std::string &path)
 {
+    std::vector<SafeFile::JournalTarget> files;
+    files.push_back({ path, resolveCompanion(path, fileNameOf(backupPath(path, "bak"))) });
+    const std::string offerers = offerersFilePath(path);
+    if (!isCardFileItself(offerers, path))
+        files.push_back({ offerers, resolveCompanion(path, fileNameOf(backupPath(offerers, "ba1"))) });
+    const std::string links = linksFilePath(path);
+    if (!isCardFileItself(links, path))
+        files.push_back({ links, resolveCompanion(path, fileNameOf(backupPath(links, "ba2"))) });
+    return files;
+}
+
+} // namespace
+
+std::string saveJournalPath(const std::string &cardPath)
+{
+    return joinPath(folderOf(cardPath), "." + fileNameOf(cardPath) + ".journal");
+}
+
+int completeInterruptedSave(const std::string &cardPath)
+{
+    const std::vector<SafeFile::JournalTarget> files = savedFiles(cardPath);
+    if (int e = SafeFile::completeJournal(saveJournalPath(cardPath), files))
+        return e;
+    for (const SafeFile::JournalTarget &f : files) {
+        SafeFile::removeLeftovers(SafeFile::targetOf(f.path));
+        SafeFile::removeLeftovers(f.backupPath);
+    }
+    SafeFile::removeLeftovers(saveJournalPath(cardPath));
+    return 0;
+}
+
+CardFileRead readCardFile(
+    const std::string &path, CardList &out, Progress &progress, CardFileReadReport *report)
+{
+    CardFileReadReport localReport;
+    CardFileReadReport &rep = report ? *report : localReport;
     // The records are read a block at a time rather than the whole file at once, so that a
     // large file is not held in memory twice (its bytes and its cards) while it loads.
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f)
+    OpenedFile opened = openRegularFile(path);
+    switch (opened.status) {
+    case FileOpenStatus::Ok:
+        break;
+    case FileOpenStatus::Missing:
         return CardFileRead::CannotOpen;
-    struct stat st;
-    if (::fstat(fileno(f.get()), &st) != 0 || st.st_size < 0)
-        return CardFileRead::ReadError;
-    const std::size_t records = static_cast<std::size_t>(st.st_size) / kRecordSize;
+    case FileOpenStatus::NotRegular:
+        return CardFileRead::NoCard;
+    case FileOpenStatus::Unreadable:
+        rep.failedPath = path;
+        rep.error = opened.error;
+        return CardFileRead::Unreadable;
+    }
+    FilePtr f = std::move(opened.file);
+    const std::size_t records = static_cast<std::size_t>(opened.size / kRecordSize);
     if (records < 2)
         return CardFileRead::NoCard;
+    if (records - 1 > kMaxCards)
+        return CardFileRead::TooManyCards;
+    const bool readFails = readFaultOnRead(path);
 
     CardList list;
     if (records > kLoadProgressThreshold) {
@@ -171,7 +250,7 @@ CardFileRead readCardFile(const std::string &path, CardList &out, Progress &prog
     for (std::size_t r = 0; r < records;) {
         const std::size_t n = std::min(kBlockRecords, records - r);
         // A file that shrinks or fails while it is read is not loaded.
-        if (std::fread(block.data(), kRecordSize, n, f.get()) != n) {
+        if (readFails || std::fread(block.data(), kRecordSize, n, f.get()) != n) {
             if (progress.shown())
                 progress.close();
             return CardFileRead::ReadError;
@@ -196,12 +275,23 @@ CardFileRead readCardFile(const std::string &path, CardList &out, Progress &prog
     list.header->firstCard = list.firstCard;
     list.currentCard = list.firstCard;
 
+    // Only a missing companion means "no offerers": one that cannot be read refuses the
+    // load, so that a save cannot make its loss permanent.
+    std::vector<std::uint8_t> offererBytes, linkBytes;
     const std::string offerers = offerersFilePath(path);
-    if (!isCardFileItself(offerers, path))
-        readOfferers(offerers, list, progress);
     const std::string links = linksFilePath(path);
-    if (!isCardFileItself(links, path))
-        attachLinks(list, readLinks(links, progress), progress);
+    const bool companionsRead
+        = (isCardFileItself(offerers, path)
+              || readCompanion(offerers, kFileOffererSize, "offreur", "offreurs", offererBytes, rep))
+        && (isCardFileItself(links, path)
+            || readCompanion(links, kCardOffererLinkSize, "lien", "liens", linkBytes, rep));
+    if (!companionsRead) {
+        if (progress.shown())
+            progress.close();
+        return CardFileRead::Unreadable;
+    }
+    readOfferers(offererBytes, list, progress);
+    attachLinks(list, readLinks(linkBytes, progress), progress);
 
     out = std::move(list);
     return CardFileRead::Ok;
@@ -253,6 +343,17 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
         return result;
     }
 
+    // Cards, links and offerers are numbered in 16 bits: a larger file cannot be written.
+    std::uint32_t cardTotal = 0;
+    for (CardRecord *c = list.firstCard; c; c = c->next)
+        ++cardTotal;
+    if (cardTotal > kMaxCards) {
+        result.ok = false;
+        result.failedPath = path;
+        result.error = EFBIG;
+        return result;
+    }
+
     // Numbers first: the links, then the cards (which name their first link), then the
     // offerers; the links then take the numbers of their card and offerer.
     std::uint16_t linkNo = 0;
@@ -280,7 +381,8 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
         return result;
     };
 
-    files.push_back(std::make_unique<SafeFile>(path, resolveExisting(backupPath(path, "bak"))));
+    const std::vector<SafeFile::JournalTarget> targets = savedFiles(path);
+    files.push_back(std::make_unique<SafeFile>(targets[0].path, targets[0].backupPath));
     SafeFile &cards = *files.back();
     if (!cards.open())
         return failWith(cards);
@@ -295,8 +397,8 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
 
     const std::string offerersPath = offerersFilePath(path);
     if (!isCardFileItself(offerersPath, path)) {
-        files.push_back(
-            std::make_unique<SafeFile>(offerersPath, resolveExisting(backupPath(offerersPath, "ba1"))));
+        files.push_back(std::make_unique<SafeFile>(
+            offerersPath, resolveCompanion(path, fileNameOf(backupPath(offerersPath, "ba1")))));
         SafeFile &f = *files.back();
         if (!f.open())
             return failWith(f);
@@ -309,7 +411,8 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
 
     const std::string linksPath = linksFilePath(path);
     if (!isCardFileItself(linksPath, path)) {
-        files.push_back(std::make_unique<SafeFile>(linksPath, resolveExisting(backupPath(linksPath, "ba2"))));
+        files.push_back(std::make_unique<SafeFile>(
+            linksPath, resolveCompanion(path, fileNameOf(backupPath(linksPath, "ba2")))));
         SafeFile &f = *files.back();
         if (!f.open())
             return failWith(f);
@@ -330,7 +433,7 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
     std::vector<SafeFile *> all;
     for (auto &f : files)
         all.push_back(f.get());
-    if (SafeFile *failed = SafeFile::commitTogether(all))
+    if (SafeFile *failed = SafeFile::commitTogether(all, saveJournalPath(path)))
         return failWith(*failed);
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tav {
 
@@ -20,16 +21,38 @@ std::string companionPath(const std::string &cardPath, char last);
 std::string backupPath(const std::string &path, const char *three);
 
 // The companion files of a card file, as they are found on disk (an existing file whose
-// name differs only by letter case is taken).
+// name differs only by letter case is taken, unless it is the companion of another card
+// file of that letter case in the same folder).
 std::string offerersFilePath(const std::string &cardPath);
 std::string linksFilePath(const std::string &cardPath);
+
+// The card file keeps 16-bit card numbers: no file holds more cards than this.
+inline constexpr std::uint32_t kMaxCards = 65535;
+
+// The journal a save of the three files leaves while it puts them in place.
+std::string saveJournalPath(const std::string &cardPath);
+// Before a card file is read: completes the renames an interrupted save left to do (so that
+// the card file and its two companions are one version), and removes the temporary files
+// of an interrupted save. 0, or the system error of a rename that could not be done.
+int completeInterruptedSave(const std::string &cardPath);
 
 enum class CardFileRead
 {
     Ok,
-    CannotOpen, // missing or unreadable card file
-    NoCard, // no header or no card: not a card file this program writes
+    CannotOpen, // missing card file
+    Unreadable, // the card file, or a companion, exists but cannot be read (see the report)
+    NoCard, // no header or no card, or not a regular file: not a card file this program writes
     ReadError, // the file could not be read to its end
+    TooManyCards, // more than kMaxCards cards
+};
+
+// What a read found besides its result: the file that could not be read, and the French
+// warnings (UTF-8) about damaged companions, saying what was read of them.
+struct CardFileReadReport
+{
+    std::string failedPath;
+    int error = 0;
+    std::vector<std::string> warnings;
 };
 
 // Reads the card file at `path` and its two companions into `out`, which is replaced
@@ -38,7 +61,8 @@ enum class CardFileRead
 // closed when the read fails. Links that name a card or an offerer that does not exist
 // are dropped; the links of each card are gathered in one run. The sorted order is not
 // built (see rebuildOrderFromRanks); currentCard is the first card.
-CardFileRead readCardFile(const std::string &path, CardList &out, Progress &progress);
+CardFileRead readCardFile(
+    const std::string &path, CardList &out, Progress &progress, CardFileReadReport *report = nullptr);
 
 // Chains the cards in the sorted order their saved ranks levelRank[0] give, in linear
 // time; when the ranks are not each of 1..cardCount exactly once, the sorted order is the

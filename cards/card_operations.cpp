@@ -1,10 +1,13 @@
 #include "cards/card_operations.h"
 
+#include "cards/card_file.h"
 #include "cards/sort_order.h"
+#include "common/file_io.h"
 #include "common/services.h"
 #include "session/card_views.h"
 #include "students/brevet_history.h"
 
+#include <cerrno>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -71,7 +74,11 @@ void writeEmptyHistory(Workspace &ws)
     if (!hasHistoryFile(ws))
         return;
     ws.historyBuffer.clearTexts();
-    writeHistoryRecord(ws);
+    // A history file that exists but refuses the record is reported; it is never replaced.
+    if (const int e = writeHistoryRecord(ws))
+        ws.platform.messageBox(MessageOwner::MainWindow,
+            "Enregistrement impossible\r\n" + historyFilePath(ws) + "\r\n" + writeErrorText(e),
+            "Historique des brevets", MessageIcon::Error, MessageButtons::Ok);
 }
 
 void removeFileOfferer(CardList &list, FileOfferer *offerer)
@@ -97,6 +104,17 @@ bool anyLinkNames(const CardList &list, const FileOfferer *offerer)
 
 CardRecord *createCard(Workspace &ws)
 {
+    // Cards are numbered in 16 bits (their rank, their record in the file and in the
+    // history file): one more would share the number of another card.
+    const CardRecord *lastInFile = ws.cards.lastCard();
+    if (ws.cards.cardCount >= kMaxCards || (lastInFile && lastInFile->sequenceNo >= 0xFFFF)) {
+        ws.platform.messageBox(MessageOwner::MainWindow,
+            "Le fichier ne peut pas compter plus de 65535 fiches",
+            "Cr\xC3\xA9"
+            "ation impossible",
+            MessageIcon::Exclamation, MessageButtons::Ok);
+        return nullptr;
+    }
     if (!checkMemory(ws, static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
         return nullptr;
     CardList &list = ws.cards;
@@ -197,7 +215,7 @@ void deleteCard(Workspace &ws)
         if (a != MessageAnswer::Yes)
             return false;
         if (mention)
-            markUnavailable(ws);
+            return markUnavailable(ws);
         else
             removeCardDefinitively(ws);
         return true;
@@ -216,14 +234,36 @@ void deleteCard(Workspace &ws)
     refreshEntryView(ws);
 }
 
-void markUnavailable(Workspace &ws)
+bool markUnavailable(Workspace &ws)
 {
     CardRecord *card = ws.cards.currentCard;
     if (!card)
-        return;
+        return false;
+    if (!fieldView(*card, FieldObtainedBy).empty()) {
+        const std::string historyPath = historyFilePath(ws);
+        if (!historyPath.empty() && fileKind(historyPath) != FileOpenStatus::Missing) {
+            BrevetHistoryRecord record;
+            errno = 0;
+            bool written = readHistoryRecordAt(historyPath, card->sequenceNo, record);
+            if (written && !fixedText(record.studentFile).empty()) {
+                record.studentFile.fill(0);
+                record.studentEntry = 0;
+                written = writeHistoryRecordAt(historyPath, card->sequenceNo, record);
+            }
+            if (!written) {
+                ws.platform.messageBox(MessageOwner::MainWindow,
+                    "Enregistrement impossible\r\n" + historyPath + "\r\n"
+                        + writeErrorText(errno ? errno : EIO),
+                    "Suppression impossible", MessageIcon::Error, MessageButtons::Ok);
+                return false;
+            }
+            ws.historyBuffer = record;
+        }
+    }
     changeListedText(ws.cards, *card, FieldAvailability, kUnavailable);
     setFieldText(*card, FieldObtainedBy, "");
     ws.cards.fileModified = true;
+    return true;
 }
 
 void removeCardDefinitively(Workspace &ws)

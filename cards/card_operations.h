@@ -18,7 +18,10 @@ void duplicateCard(Workspace &ws);
 // Command 307: "dialog_7", then the mention "indisponible" or the definitive deletion.
 void deleteCard(Workspace &ws);
 // Gives the current card the availability "indisponible" and nobody as holder.
-void markUnavailable(Workspace &ws);
+// The card's history record no longer names a student either, so that the next Open does
+// not give the card back to the student: false (reported in French, nothing changed) when
+// that record cannot be written.
+bool markUnavailable(Workspace &ws);
 // Takes the current card out of both orders and frees it; its successor in sorted order
 // (else its predecessor) becomes current.
 void removeCardDefinitively(Workspace &ws);

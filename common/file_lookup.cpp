@@ -90,6 +90,27 @@ std::string resolveExisting(const std::string &folder, const std::string &name)
     return best.empty() ? exact : joinPath(folder, best);
 }
 
+std::string resolveCompanion(const std::string &ownerPath, const std::string &name)
+{
+    const std::string folder = folderOf(ownerPath);
+    const std::string exact = joinPath(folder, name);
+    if (name.empty() || exists(exact))
+        return exact;
+    const std::string owner = fileNameOf(ownerPath);
+    if (DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+        bool otherOwner = false;
+        while (const dirent *entry = ::readdir(dir))
+            if (owner != entry->d_name && equalIgnoringAsciiCase(entry->d_name, owner)) {
+                otherOwner = true;
+                break;
+            }
+        ::closedir(dir);
+        if (otherOwner)
+            return exact;
+    }
+    return resolveExisting(folder, name);
+}
+
 std::string resolveExisting(const std::string &path)
 {
     return resolveExisting(folderOf(path), fileNameOf(path));

@@ -13,6 +13,12 @@ std::string resolveExisting(const std::string &folder, const std::string &name);
 // The same for a full path: its folder and its file name.
 std::string resolveExisting(const std::string &path);
 
+// The path of the companion `name` of the file at `ownerPath`, in its folder: the exact
+// name when it exists; a name that differs only by letter case only when no other file of
+// the owner's name in another letter case stands in the folder (the companion would then be
+// that file's); otherwise folder/name with the exact name.
+std::string resolveCompanion(const std::string &ownerPath, const std::string &name);
+
 // Folder part of a path ("" when it has none) and file-name part.
 std::string folderOf(const std::string &path);
 std::string fileNameOf(const std::string &path);

@@ -27,9 +27,11 @@ std::int32_t readI32(const std::uint8_t *p)
 
 std::optional<DibPicture> loadPicture(const std::string &path)
 {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    // A regular file only: a pipe or a device in the picture's place is never read.
+    OpenedFile opened = openRegularFile(path);
+    if (opened.status != FileOpenStatus::Ok)
         return std::nullopt;
+    FilePtr file = std::move(opened.file);
 
     std::uint8_t header[kInfoHeaderSize];
     if (std::fseek(file.get(), kInfoHeaderOffset, SEEK_SET) != 0

@@ -36,6 +36,28 @@ public:
     // old versions only once every file is in place, and each folder is flushed once.
     // Answers the file that failed (its error() tells why), or null.
     static SafeFile *commitTogether(const std::vector<SafeFile *> &files);
+    // The same, crash-safe as a set: once every new file is complete on the disk, a journal
+    // at `journalPath` names the renames still to do, and is removed when they are done. A
+    // process killed between two renames leaves the journal, and completeJournal (at the
+    // next open of these files) finishes the renames, so that the set is the new one whole.
+    // A rename refused while the process runs turns the journal into one that puts the old
+    // versions back before they are put back, so that an interruption then ends old.
+    static SafeFile *commitTogether(const std::vector<SafeFile *> &files, const std::string &journalPath);
+    // Completes (or undoes) the renames a journal left by an interrupted commitTogether names,
+    // then removes it. `targets` are the files (with their backups) the journal may name: a
+    // journal naming anything else is ignored and removed. Answers 0 (also when there is no
+    // journal), or the system error of a rename that failed (the journal then stays).
+    struct JournalTarget
+    {
+        std::string path;
+        std::string backupPath;
+    };
+    static int completeJournal(const std::string &journalPath, const std::vector<JournalTarget> &targets);
+    // Removes the temporary files an interrupted write of `path` (or of its backup) left in
+    // its folder: ".<name>.XXXXXX".
+    static void removeLeftovers(const std::string &path);
+    // The file a save of `path` replaces: the file a symbolic link points to (the link stays).
+    static std::string targetOf(const std::string &path);
     // Removes the temporary file; the old file stays.
     void discard();
 
@@ -50,6 +72,8 @@ private:
     // the old version back, move it to the backup, drop it.
     bool stage(bool needPending);
     int replace();
+    static bool writeJournal(
+        const std::vector<SafeFile *> &files, const std::string &journalPath, char direction);
     void undoReplace();
     void settle();
     void dropPending();
@@ -80,7 +104,13 @@ struct WriteFaults
     bool failOnOpen = false; // the temporary file cannot be created (no permission)
     bool failOnFlush = false;
     bool failOnRename = false;
+    bool failOnSync = false; // the flush of the new file to the disk (fsync) fails
 };
+
+// Called before each step of a commit that changes the folder (each link, rename and
+// removal, the journal's writing and removal), so that a test can interrupt a commit at
+// every step. Null: no hook.
+void setCommitStepHook(void (*hook)(const char *step));
 
 // Installs the faults for the files written from now on; nullptr removes them.
 void setWriteFaults(const WriteFaults *faults);

@@ -49,12 +49,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(card != nullptr, "the sample has a free card");
         ws.cards.currentCard = card;
         s.platform.answers = { MessageAnswer::Yes, MessageAnswer::Yes };
+        const std::string studentFile = studentFileName(st, *st.currentStudent);
+        const std::optional<std::string> studentPath = studentHistoryPath(st, *st.currentStudent);
+        const std::string history = historyFilePath(ws);
+        const std::size_t entriesBefore
+            = studentPath ? readFile(*studentPath).size() / kStudentHistoryEntrySize : 0;
         prepareBrevet(ws);
-        check(fieldView(*card, FieldObtainedBy)
-                == std::string_view(studentFileName(st, *st.currentStudent)).substr(0, 12),
-            "the prepared card names the student's file");
-        validateBrevet(ws);
-        check(fieldView(*card, FieldObtainedBy).empty(), "the validated card names nobody");
+        if (!studentPath) {
+            // A name that is not a plain file name: refused, the card unchanged.
+            check(fieldView(*card, FieldAvailability) == kAvailable
+                    && fieldView(*card, FieldObtainedBy).empty(),
+                "a refused preparation leaves the card as it was");
+        } else {
+            check(fieldView(*card, FieldObtainedBy) == std::string_view(studentFile).substr(0, 12),
+                "the prepared card names the student's file");
+            // The preparation is on disk: one more entry in the student's file, named by the
+            // card's history record.
+            check(readFile(*studentPath).size() / kStudentHistoryEntrySize == entriesBefore + 1,
+                "the student's file holds the preparation");
+            BrevetHistoryRecord record;
+            check(readHistoryRecordAt(history, card->sequenceNo, record)
+                    && fixedText(record.studentFile) == std::string_view(studentFile).substr(0, 12)
+                    && record.studentEntry == card->studentEntry,
+                "the history record names the student's entry");
+            validateBrevet(ws);
+            check(fieldView(*card, FieldObtainedBy).empty(), "the validated card names nobody");
+            check(readHistoryRecordAt(history, card->sequenceNo, record)
+                    && fixedText(record.studentFile).empty(),
+                "the validation is on disk");
+        }
         showStudentHistory(ws);
         checkAvailabilityMarks(ws.cards);
     }

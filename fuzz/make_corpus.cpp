@@ -145,6 +145,48 @@ void cardFileInputs(Corpus &corpus)
     }
 }
 
+// A card list of `count` cards, one in three with offerers.
+std::vector<tool::CardTexts> manyCards(int count)
+{
+    std::vector<tool::CardTexts> cards;
+    for (int i = 0; i < count; ++i) {
+        std::vector<std::string> offerers;
+        if (i % 3 == 0)
+            offerers = { "Mairie", i % 2 ? "Club" : "Biblioth\xE8que" };
+        cards.push_back(cardTexts("Brevet " + std::to_string(i), i % 2 ? "Sport" : "Sciences", offerers));
+    }
+    return cards;
+}
+
+void largeCardFileInputs(Corpus &corpus)
+{
+    // More records than a page of the readers' blocks, in the card file and its companions.
+    CardList list;
+    tool::buildCardList(list, manyCards(200), "x.tvg");
+    tool::finishCardList(list);
+    const SampleFiles large = written(list);
+    corpus["card_file"]["two_hundred_cards"] = cardInput(large);
+
+    auto &c = corpus["card_with_history"];
+    const SampleFiles &sample = sampleCardFiles();
+    auto input = [](char choice, const SampleFiles &f) {
+        return joined({ std::string(1, choice), f.offerers, f.links, f.history, f.cards });
+    };
+    c["sample"] = input(0, sample);
+    SampleFiles largeWithHistory = large;
+    largeWithHistory.history = std::string(150 * kHistoryRecordSize, '\0');
+    c["two_hundred_cards_short_history"] = input(0, largeWithHistory);
+    c["pipe_as_card_file"] = input(1, sample);
+    c["pipe_as_offerers"] = input(2, sample);
+    c["pipe_as_history"] = input(4, sample);
+    c["folder_as_links"] = input(7, sample);
+    c["folder_as_history"] = input(8, sample);
+    SampleFiles cut = sample;
+    cut.history.resize(cut.history.size() - 100);
+    cut.offerers.resize(cut.offerers.size() - 3);
+    c["history_and_offerers_cut"] = input(0, cut);
+}
+
 void historyInputs(Corpus &corpus)
 {
     auto &c = corpus["history"];
@@ -389,6 +431,7 @@ int main(int argc, char **argv)
     }
     Corpus corpus;
     cardFileInputs(corpus);
+    largeCardFileInputs(corpus);
     historyInputs(corpus);
     classInputs(corpus);
     studentHistoryInputs(corpus);

@@ -223,10 +223,18 @@ bool commitEdits(Workspace &ws)
         unlinkSorted(list, card);
         insertSorted(list, card);
         renumberRanks(list);
-    } else {
-        card->sortedPrev = card->prev;
-        if (card->prev)
-            card->prev->sortedNext = card;
+    } else if (!card->sortedPrev && !card->sortedNext && list.sortedHead != card) {
+        // Without a sort key a new card goes last in the sorted order. That order is the
+        // file order only when the saved ranks say so: the card is linked after the last
+        // card of the sorted order, not after its neighbour in the file.
+        CardRecord *last = list.sortedHead;
+        while (last && last->sortedNext)
+            last = last->sortedNext;
+        card->sortedPrev = last;
+        if (last)
+            last->sortedNext = card;
+        else
+            list.sortedHead = card;
     }
     return r;
 }

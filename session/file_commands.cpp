@@ -3,6 +3,7 @@
 #include "banks/offerer_bank.h"
 #include "banks/classification_bank.h"
 #include "cards/card_file.h"
+#include "common/file_io.h"
 #include "common/file_lookup.h"
 #include "common/services.h"
 #include "search/selection.h"
@@ -34,6 +35,18 @@ std::string writeErrorReason(int error)
         return "Accès refusé";
     default:
         return "Erreur d'écriture";
+    }
+}
+
+// Why a file could not be read, in the user's words.
+std::string readErrorReason(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "Accès refusé";
+    default:
+        return "Erreur de lecture";
     }
 }
 
@@ -82,6 +95,11 @@ void loadBanksOfOpenedFile(Workspace &ws)
 }
 
 } // namespace
+
+bool hasOwnName(const Workspace &ws)
+{
+    return ws.currentPath != kNewFileName;
+}
 
 std::string windowTitle(const std::string &path)
 {
@@ -157,25 +175,21 @@ void newCardFile(Workspace &ws)
 
 bool loadCardFile(Workspace &ws, const std::string &path)
 {
+    // A save interrupted between its renames is completed first, so that the card file and
+    // its companions read are one version.
+    if (const int e = completeInterruptedSave(path)) {
+        ws.platform.messageBox(MessageOwner::MainWindow,
+            "Chargement impossible\r\nEnregistrement interrompu impossible à terminer\r\n"
+                + writeErrorReason(e),
+            path, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
     if (!checkFileStructure(ws, path, kRecordSize))
         return false;
-    // A file named on the command line may be missing or be no file at all (a folder, a
-    // pipe that would block the reading): both are refused with a message naming it.
-    std::error_code statusError;
-    const std::filesystem::file_status status = std::filesystem::status(path, statusError);
-    if (status.type() == std::filesystem::file_type::not_found) {
+    // A file named on the command line may be missing: it is refused with a message naming
+    // it. A folder, a pipe or a file that cannot be read is refused by the reading below.
+    if (fileKind(path) == FileOpenStatus::Missing) {
         ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\nFichier introuvable", path,
-            MessageIcon::Error, MessageButtons::Ok);
-        return false;
-    }
-    if (statusError || status.type() != std::filesystem::file_type::regular) {
-        ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\nErreur de lecture", path,
-            MessageIcon::Error, MessageButtons::Ok);
-        return false;
-    }
-    if (std::unique_ptr<std::FILE, int (*)(std::FILE *)> probe(std::fopen(path.c_str(), "rb"), &std::fclose);
-        !probe) {
-        ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\nErreur de lecture", path,
             MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
@@ -188,11 +202,20 @@ bool loadCardFile(Workspace &ws, const std::string &path)
         return false;
 
     CardList loaded;
-    const CardFileRead read = readCardFile(path, loaded, ws.progress);
+    CardFileReadReport report;
+    const CardFileRead read = readCardFile(path, loaded, ws.progress, &report);
     if (read != CardFileRead::Ok) {
         if (ws.progress.shown())
             ws.progress.close();
-        if (read == CardFileRead::NoCard)
+        if (read == CardFileRead::Unreadable)
+            ws.platform.messageBox(MessageOwner::MainWindow,
+                "Chargement impossible\r\n" + report.failedPath + "\r\n" + readErrorReason(report.error),
+                path, MessageIcon::Error, MessageButtons::Ok);
+        else if (read == CardFileRead::TooManyCards)
+            ws.platform.messageBox(MessageOwner::MainWindow,
+                "Chargement impossible\r\nLe fichier compte plus de 65535 fiches", path, MessageIcon::Error,
+                MessageButtons::Ok);
+        else if (read == CardFileRead::NoCard)
             ws.platform.messageBox(MessageOwner::MainWindow,
                 "Chargement impossible\r\nStructure de fichier incompatible", path, MessageIcon::Error,
                 MessageButtons::Ok);
@@ -201,9 +224,39 @@ bool loadCardFile(Workspace &ws, const std::string &path)
                 path, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
+    // The brevet history file read after the load: one that exists but cannot be read
+    // refuses the load too (the file stays as it is), a damaged one is named.
+    const std::string historyPath = resolveCompanion(path, historyFileNameAtLoad(path));
+    if (historyPath != path) {
+        OpenedFile history = openRegularFile(historyPath);
+        if (history.status == FileOpenStatus::Unreadable) {
+            ws.platform.messageBox(MessageOwner::MainWindow,
+                "Chargement impossible\r\n" + historyPath + "\r\n" + readErrorReason(history.error), path,
+                MessageIcon::Error, MessageButtons::Ok);
+            return false;
+        }
+        if (history.status == FileOpenStatus::NotRegular)
+            report.warnings.push_back("Fichier endommag\xC3\xA9\r\n" + historyPath
+                + "\r\nCe n'est pas un fichier : aucun enregistrement lu");
+        else if (history.status == FileOpenStatus::Ok && history.size % kHistoryRecordSize != 0) {
+            const std::uint64_t whole = history.size / kHistoryRecordSize;
+            const std::uint64_t rest = history.size % kHistoryRecordSize;
+            report.warnings.push_back("Fichier endommag\xC3\xA9\r\n" + historyPath + "\r\n"
+                + (whole == 0
+                        ? std::string("aucun enregistrement lu")
+                        : std::to_string(whole) + (whole > 1 ? " enregistrements lus" : " enregistrement lu"))
+                + ", " + std::to_string(rest)
+                + (rest > 1 ? " octets en fin de fichier ignor\xC3\xA9s"
+                            : " octet en fin de fichier ignor\xC3\xA9"));
+        }
+    }
     ws.cards = std::move(loaded);
     releaseBanksOfPreviousFile(ws);
     classificationAfterCardFileLoad(ws, path);
+    // A damaged companion was read as far as it goes: the user is told what was read.
+    for (const std::string &warning : report.warnings)
+        ws.platform.messageBox(
+            MessageOwner::MainWindow, warning, path, MessageIcon::Warning, MessageButtons::Ok);
     return true;
 }
 
@@ -271,8 +324,6 @@ bool saveCardFileAs(Workspace &ws)
     const std::array<char, 13> rememberedHistoryName = ws.cards.header->historyFileName;
 
     std::string oldHistoryPath = historyFilePath(ws);
-    if (oldHistoryPath.empty())
-        oldHistoryPath = "0.tv0";
 
     std::string path = ws.currentPath;
     if (!ws.platform.chooseFileToSave(path, "TVG"))
@@ -281,6 +332,10 @@ bool saveCardFileAs(Workspace &ws)
     // is not an extension).
     if (fileNameOf(path).find('.') == std::string::npos)
         path += ".tvg";
+    // A file that never had a history file looks for "0.tv0" in the folder of the card
+    // file only, never in the program's working folder.
+    if (oldHistoryPath.empty())
+        oldHistoryPath = joinPath(folderOf(path), "0.tv0");
 
     ws.currentPath = path;
     setFixedText(ws.cards.header->historyFileName, historyFileNameAtSaveAs(path));
@@ -294,7 +349,11 @@ bool saveCardFileAs(Workspace &ws)
     ws.screen.setWindowTitle(windowTitle(ws.currentPath));
     enableNamedFileCommands(ws);
     if (ws.currentPath != rememberedPath)
-        copyHistoryFile(ws, oldHistoryPath);
+        if (const int e = copyHistoryFile(ws, oldHistoryPath))
+            ws.platform.messageBox(MessageOwner::MainWindow,
+                "Copie de l'historique des brevets impossible\r\n" + oldHistoryPath + "\r\n"
+                    + writeErrorReason(e),
+                ws.currentPath, MessageIcon::Warning, MessageButtons::Ok);
     return true;
 }
 
@@ -305,8 +364,7 @@ bool confirmClose(Workspace &ws)
         switch (ws.platform.messageBox(MessageOwner::MainWindow, kSavePrompt, ws.currentPath,
             MessageIcon::Question, MessageButtons::YesNoCancel)) {
         case MessageAnswer::Yes:
-            answer = ws.currentPath.find(kNewFileName) != std::string::npos ? saveCardFileAs(ws)
-                                                                            : saveCardFile(ws);
+            answer = hasOwnName(ws) ? saveCardFile(ws) : saveCardFileAs(ws);
             break;
         case MessageAnswer::No:
             ws.cards.fileModified = false;

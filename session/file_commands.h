@@ -8,6 +8,11 @@
 
 namespace tav {
 
+// Whether the open file was ever opened or saved under a name of its own (the new file
+// keeps the name "Nouveau.tvg" without a folder until its first Save As; a file of that
+// name in a folder, or in a folder "Nouveau dossier", has one).
+bool hasOwnName(const Workspace &ws);
+
 // "Tavornex  [path]".
 std::string windowTitle(const std::string &path);
 

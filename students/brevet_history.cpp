@@ -139,7 +139,8 @@ std::string historyFilePath(const Workspace &ws)
         }
     if (!isPlainFileName(name))
         return {};
-    std::string path = resolveExisting(folderOf(ws.currentPath), name);
+    // A name in another letter case is taken only when it is not another card file's.
+    std::string path = resolveCompanion(ws.currentPath, name);
     // A card file whose name ends in "0" is never read or written as its own history file.
     return path == ws.currentPath ? std::string() : path;
 }
@@ -152,7 +153,7 @@ bool createHistoryFile(Workspace &ws)
     // The card file's path with its last character replaced by "0" ("X.tvg" gives "X.tv0"),
     // as long as that is the file the header names; a card file of another extension gets
     // the file its header names, so that the file created is the one read and written.
-    std::string path = resolveExisting(createdHistoryFilePath(ws.currentPath));
+    std::string path = resolveCompanion(ws.currentPath, fileNameOf(createdHistoryFilePath(ws.currentPath)));
     if (!equalIgnoringAsciiCase(fileNameOf(path), fileNameOf(named)))
         path = named;
     if (path == ws.currentPath) // a card file whose name ends in "0" is not overwritten
@@ -169,31 +170,39 @@ bool createHistoryFile(Workspace &ws)
     return file.commit();
 }
 
-void writeHistoryRecord(Workspace &ws)
+int writeHistoryRecord(Workspace &ws)
 {
     CardRecord *card = ws.cards.currentCard;
     if (!card)
-        return;
+        return 0;
     std::string path = historyFilePath(ws);
     if (path.empty())
-        return;
-    FilePtr f(std::fopen(path.c_str(), "r+b"));
-    if (!f) {
+        return 0;
+    // Only a missing file is created: one that exists but cannot be opened (read-only,
+    // unreadable, not a regular file) keeps its records and the write is refused.
+    OpenedFile opened = openRegularFile(path, true);
+    if (opened.status == FileOpenStatus::Missing) {
         if (!createHistoryFile(ws))
-            return;
+            return lastError();
         path = historyFilePath(ws);
-        f.reset(std::fopen(path.c_str(), "r+b"));
-        if (!f)
-            return;
+        opened = openRegularFile(path, true);
     }
-    const std::uint32_t count = recordCount(f.get());
+    if (opened.status != FileOpenStatus::Ok)
+        return opened.error ? opened.error : EIO;
+    const std::uint32_t count = recordCount(opened.file.get());
     std::uint32_t n = card->sequenceNo;
     if (n > count) {
         n = count;
         card->sequenceNo = static_cast<std::uint16_t>(count);
         ws.cards.fileModified = true;
     }
-    writeRecord(f.get(), n, ws.historyBuffer);
+    errno = 0;
+    if (updateFault(path) || !writeRecord(opened.file.get(), n, ws.historyBuffer))
+        return lastError();
+    std::FILE *f = opened.file.release();
+    if (std::fclose(f) != 0)
+        return lastError();
+    return 0;
 }
 
 int readHistoryRecord(Workspace &ws, CardRecord &card)
@@ -201,17 +210,15 @@ int readHistoryRecord(Workspace &ws, CardRecord &card)
     std::string path = historyFilePath(ws);
     if (path.empty())
         return ENOENT;
-    errno = 0;
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
+    OpenedFile opened = openRegularFile(path);
+    if (opened.status == FileOpenStatus::Missing) {
         createHistoryFile(ws);
         path = historyFilePath(ws);
-        errno = 0;
-        f.reset(std::fopen(path.c_str(), "rb"));
-        if (!f)
-            return lastError();
+        opened = openRegularFile(path);
     }
-    readRecord(f.get(), card.sequenceNo, ws.historyBuffer);
+    if (opened.status != FileOpenStatus::Ok)
+        return opened.error ? opened.error : EIO;
+    readRecord(opened.file.get(), card.sequenceNo, ws.historyBuffer);
     return 0;
 }
 
@@ -224,10 +231,10 @@ int reconcileHistory(Workspace &ws)
     const std::string path = historyFilePath(ws);
     if (path.empty())
         return ENOENT;
-    errno = 0;
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f)
-        return lastError();
+    OpenedFile opened = openRegularFile(path);
+    if (opened.status != FileOpenStatus::Ok)
+        return opened.error ? opened.error : EIO;
+    FilePtr f = std::move(opened.file);
 
     ws.progress.startProgress("Concordance des brevets ", list.cardCount);
     AvailabilityMarks marks(list);
@@ -251,52 +258,58 @@ int reconcileHistory(Workspace &ws)
     return 0;
 }
 
-void copyHistoryFile(Workspace &ws, const std::string &oldPath)
+int copyHistoryFile(Workspace &ws, const std::string &oldPath)
 {
-    FilePtr old(std::fopen(oldPath.c_str(), "rb"));
-    if (!old) {
-        createHistoryFile(ws);
-        return;
-    }
+    OpenedFile old = openRegularFile(oldPath);
+    if (old.status == FileOpenStatus::Missing)
+        return createHistoryFile(ws) ? 0 : lastError();
+    // An old history file that exists but cannot be read is not replaced by empty records.
+    if (old.status != FileOpenStatus::Ok)
+        return old.error ? old.error : EIO;
     const std::string newPath = historyFilePath(ws);
     if (newPath.empty())
-        return;
+        return 0;
     std::error_code ec;
     if (std::filesystem::equivalent(oldPath, newPath, ec)) // already the history file of this name
-        return;
-    const std::uint32_t count = recordCount(old.get());
+        return 0;
+    const std::uint32_t count = recordCount(old.file.get());
     SafeFile copy(newPath);
     if (!copy.open())
-        return;
+        return copy.error();
     std::array<std::uint8_t, kHistoryRecordSize> bytes;
-    for (std::uint32_t i = 0; i < count; ++i)
-        if (std::fread(bytes.data(), 1, bytes.size(), old.get()) != bytes.size()
-            || !copy.write(bytes.data(), bytes.size()))
-            return;
-    copy.commit();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (std::fread(bytes.data(), 1, bytes.size(), old.file.get()) != bytes.size()) {
+            copy.discard();
+            return EIO;
+        }
+        if (!copy.write(bytes.data(), bytes.size()))
+            return copy.error();
+    }
+    return copy.commit() ? 0 : copy.error();
 }
 
 std::uint32_t historyRecordCount(const std::string &path)
 {
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    return f ? recordCount(f.get()) : 0;
+    OpenedFile opened = openRegularFile(path);
+    return opened.status == FileOpenStatus::Ok ? recordCount(opened.file.get()) : 0;
 }
 
 bool readHistoryRecordAt(const std::string &path, std::uint32_t n, BrevetHistoryRecord &record)
 {
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f)
+    OpenedFile opened = openRegularFile(path);
+    if (opened.status != FileOpenStatus::Ok)
         return false;
-    readRecord(f.get(), n, record);
+    readRecord(opened.file.get(), n, record);
     return true;
 }
 
 bool writeHistoryRecordAt(const std::string &path, std::uint32_t n, const BrevetHistoryRecord &record)
 {
-    FilePtr f(std::fopen(path.c_str(), "r+b"));
-    if (!f || !writeRecord(f.get(), n, record))
+    OpenedFile opened = openRegularFile(path, true);
+    if (opened.status != FileOpenStatus::Ok || updateFault(path)
+        || !writeRecord(opened.file.get(), n, record))
         return false;
-    return std::fclose(f.release()) == 0;
+    return std::fclose(opened.file.release()) == 0;
 }
 
 AvailabilityMarks::AvailabilityMarks(CardList &list)

@@ -41,18 +41,20 @@ std::string historyFilePath(const Workspace &ws);
 bool createHistoryFile(Workspace &ws);
 // Writes historyBuffer as the record of the current card; a card whose sequenceNo lies
 // beyond the end of the file is renumbered to the next free record, and the card file is
-// then marked modified so that the new number is saved.
-void writeHistoryRecord(Workspace &ws);
+// then marked modified so that the new number is saved. The file is created only when it
+// does not exist; 0, or the system error when it cannot be opened, created or written.
+int writeHistoryRecord(Workspace &ws);
 // Reads the record of `card` into historyBuffer: 0, or the system error when the file
-// cannot be opened even after creating it (the buffer is then unchanged).
+// cannot be opened (the buffer is then unchanged). Only a missing file is created.
 int readHistoryRecord(Workspace &ws, CardRecord &card);
 // After a load: names the history file after the card file (".TV0") and brings every
 // card's obtainedBy and availability into line with its record. 0, or the system error
 // when the history file cannot be opened (the cards then stay as the card file has them).
 int reconcileHistory(Workspace &ws);
 // After Save As under a new name: copies the old history file to the new name, or creates
-// a history file of empty records when the old one cannot be opened.
-void copyHistoryFile(Workspace &ws, const std::string &oldPath);
+// a history file of empty records when the old one does not exist. An old file that exists
+// but cannot be read is not replaced: the system error is answered (0 on success).
+int copyHistoryFile(Workspace &ws, const std::string &oldPath);
 
 // Record access by number in a history file. A record beyond the end reads as empty;
 // writing beyond the end pads the file with empty records. False when the file cannot be

@@ -4,6 +4,8 @@
 
 #include "common/ansi.h"
 #include "common/file_lookup.h"
+#include "common/services.h"
+#include "session/file_commands.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -21,16 +23,31 @@ std::string_view nameOf(const Student &student)
 
 } // namespace
 
+std::int64_t studentListBytes(std::uint64_t fileSize)
+{
+    return static_cast<std::int64_t>(fileSize / kStudentRecordSize)
+        * static_cast<std::int64_t>(sizeof(Student) + 2 * sizeof(void *));
+}
+
+std::int64_t studentHistoryBytes(std::uint64_t fileSize)
+{
+    return static_cast<std::int64_t>(fileSize / kStudentHistoryEntrySize)
+        * static_cast<std::int64_t>(sizeof(StudentHistoryEntry) + 2 * sizeof(void *));
+}
+
 bool loadClassFile(StudentState &students, const std::string &path)
 {
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f)
+    // A regular file only, read no further than the size it had at the open.
+    OpenedFile opened = openRegularFile(path);
+    if (opened.status != FileOpenStatus::Ok)
         return false;
+    FilePtr f = std::move(opened.file);
     // The new list is built completely before it replaces the old one. A trailing piece
     // shorter than a record is not a student.
     std::list<Student> list;
     std::array<std::uint8_t, kStudentRecordSize> record {};
-    while (std::fread(record.data(), 1, record.size(), f.get()) == record.size()) {
+    for (std::uint64_t n = opened.size / kStudentRecordSize;
+         n > 0 && std::fread(record.data(), 1, record.size(), f.get()) == record.size(); --n) {
         Student s;
         decodeStudent(record.data(), s);
         list.push_back(s);
@@ -80,6 +97,11 @@ bool openClass(Workspace &ws)
         return false;
     }
 
+    // The students are held in memory a list node each: a large class file is refused
+    // with the memory message rather than ending the program.
+    if (OpenedFile probe = openRegularFile(path);
+        probe.status == FileOpenStatus::Ok && !checkMemory(ws, studentListBytes(probe.size), kMemoryMargin))
+        return false;
     if (!loadClassFile(st, path))
         return false;
 
@@ -143,11 +165,13 @@ bool loadStudentHistory(StudentState &students)
     std::optional<std::string> path = studentHistoryPath(students, *students.currentStudent);
     if (!path)
         return false;
-    FilePtr f(std::fopen(path->c_str(), "rb"));
-    if (!f)
+    OpenedFile opened = openRegularFile(*path);
+    if (opened.status != FileOpenStatus::Ok)
         return false;
+    FilePtr f = std::move(opened.file);
     std::array<std::uint8_t, kStudentHistoryEntrySize> record {};
-    while (std::fread(record.data(), 1, record.size(), f.get()) == record.size()) {
+    for (std::uint64_t n = opened.size / kStudentHistoryEntrySize;
+         n > 0 && std::fread(record.data(), 1, record.size(), f.get()) == record.size(); --n) {
         StudentHistoryEntry e;
         decodeStudentHistoryEntry(record.data(), e);
         students.studentHistory.push_back(e);
@@ -162,7 +186,7 @@ void freeStudentHistory(StudentState &students)
 
 void updatePreparedButton(Workspace &ws)
 {
-    bool on = ws.students.currentStudent != nullptr && ws.currentPath.find("Nouveau") == std::string::npos;
+    bool on = ws.students.currentStudent != nullptr && hasOwnName(ws);
     ws.commands.setEnabled(cmd::Prepared, on);
 }
 

@@ -4,6 +4,7 @@
 // the texts of the class and student boxes of the status strip.
 #include "session/workspace.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,10 @@ std::optional<std::string> studentHistoryPath(const StudentState &students, cons
 // false when there is no current student or the file cannot be opened.
 bool loadStudentHistory(StudentState &students);
 void freeStudentHistory(StudentState &students);
+// The memory the students of a class file, the entries of a student history file of
+// `fileSize` bytes take once loaded (for the memory guard).
+std::int64_t studentListBytes(std::uint64_t fileSize);
+std::int64_t studentHistoryBytes(std::uint64_t fileSize);
 
 // Button 115 is enabled when the class has a student and the card file has a name
 // (the new file has no brevet history file yet), grayed otherwise.

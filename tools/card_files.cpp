@@ -38,7 +38,11 @@ bool loadCardFile(const std::string &path, CardList &list)
         fail("pas de fiche dans " + path + " : un fichier de fiches a un en-tête et au moins une fiche");
         return false;
     case CardFileRead::ReadError:
+    case CardFileRead::Unreadable:
         fail("lecture impossible : " + path);
+        return false;
+    case CardFileRead::TooManyCards:
+        fail("plus de 65535 fiches dans " + path);
         return false;
     }
     rebuildOrderFromRanks(list, progress);

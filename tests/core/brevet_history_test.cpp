@@ -1,10 +1,13 @@
 #include "card_fixture.h"
 
+#include "common/file_io.h"
 #include "students/brevet_history.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -313,6 +316,75 @@ TEST_F(HistoryTest, CopyAfterSaveAs)
     setFixedText(ws.cards.header->historyFileName, "x.tv0");
     copyHistoryFile(ws, history());
     EXPECT_EQ(test::readBytes(history()), old);
+}
+
+// A history file that exists but cannot be opened (read-only, unreadable, not a regular
+// file) is never replaced by empty records: the operation reports the error and the file
+// keeps its free texts and preparation links.
+TEST_F(HistoryTest, AFileThatCannotBeOpenedIsNeverReplaced)
+{
+    struct Case
+    {
+        const char *what;
+        bool fifo; // a named pipe stands in the file's place
+        ReadFaults faults;
+    };
+    auto fault = [](bool onOpen, bool onUpdate) {
+        ReadFaults r;
+        r.onlyFor = "X.TV0";
+        r.failOnOpen = onOpen;
+        r.failOnUpdate = onUpdate;
+        return r;
+    };
+    const Case cases[] = {
+        { "refused open", false, fault(true, false) },
+        { "refused write", false, fault(false, true) },
+        { "named pipe", true, ReadFaults {} },
+    };
+    f.add();
+    f.add();
+    const Bytes old
+        = records({ test::historyRecordBytes("un"), test::historyRecordBytes("deux", "", "ELEVEA.CM2", 5) });
+    for (const Case &c : cases) {
+        fs::remove(history());
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(history().c_str(), 0644), 0);
+        else
+            test::writeBytes(history(), old);
+        ScopedReadFaults faults(c.faults);
+        ws.cards.currentCard = ws.cards.firstCard;
+        ws.historyBuffer = {};
+        setFixedText(ws.historyBuffer.learningMethods, "nouveau texte");
+        EXPECT_NE(writeHistoryRecord(ws), 0) << c.what;
+        BrevetHistoryRecord before = ws.historyBuffer;
+        if (!c.faults.failOnUpdate) {
+            EXPECT_NE(readHistoryRecord(ws, *ws.cards.firstCard), 0) << c.what;
+            EXPECT_EQ(fixedText(ws.historyBuffer.learningMethods), fixedText(before.learningMethods))
+                << c.what;
+        }
+        if (c.fifo) {
+            struct stat st;
+            ASSERT_EQ(::lstat(history().c_str(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is left in place";
+        } else
+            EXPECT_EQ(test::readBytes(history()), old) << c.what;
+    }
+}
+
+TEST_F(HistoryTest, SaveAsDoesNotReplaceAnUnreadableOldFileByEmptyRecords)
+{
+    f.add();
+    const Bytes old = records({ test::historyRecordBytes("un", "deux", "ELEVEA.CM2", 5) });
+    test::writeBytes(history(), old);
+    test::writeBytes(dir.file("Y.tv0"), old);
+    ws.currentPath = dir.file("Y.tvg");
+    setFixedText(ws.cards.header->historyFileName, "Y.tv0");
+    ReadFaults r;
+    r.onlyFor = "X.TV0";
+    r.failOnOpen = true;
+    ScopedReadFaults faults(r);
+    EXPECT_NE(copyHistoryFile(ws, history()), 0);
+    EXPECT_EQ(test::readBytes(dir.file("Y.tv0")), old) << "no file of empty records over it";
 }
 
 TEST_F(HistoryTest, RecordAccessByNumber)

@@ -1,10 +1,12 @@
 // A card file that opens but cannot be read to its end is reported as a read error, in
-// French, and the open file stays.
+// French, and the open file stays. A folder in the card file's place is not read at all.
 #include "cards/card_file.h"
+#include "common/file_io.h"
 #include "session/file_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +20,39 @@ namespace {
 
 TEST(CardFileReadError, AFileThatCannotBeReadIsNotLoaded)
 {
-    // A folder opens for reading like a file but refuses every read; its size decides how
-    // many records the reader expects.
     test::TempDir dir;
-    const std::string path = dir.file("dossier.tvg");
-    std::filesystem::create_directory(path);
-    struct stat st;
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    if (st.st_size < static_cast<off_t>(2 * kRecordSize))
-        GTEST_SKIP() << "this file system gives folders too small a size to stand for a card file";
+    const std::string path = dir.file("ecole.tvg");
+    test::CardFileSpec layout;
+    layout.cards.push_back(test::simpleCard(0, "carte"));
+    layout.cards.push_back(test::simpleCard(1, "autre"));
+    layout.write(path);
 
     test::FakePlatform platform;
     Progress progress(platform);
     CardList list;
     list.cardCount = 7; // what the caller had: left as it was
-    EXPECT_EQ(readCardFile(path, list, progress), CardFileRead::ReadError);
+    ReadFaults faults;
+    faults.onlyFor = "ecole.tvg";
+    faults.failOnRead = true;
+    {
+        ScopedReadFaults scoped(faults);
+        EXPECT_EQ(readCardFile(path, list, progress), CardFileRead::ReadError);
+    }
     EXPECT_EQ(list.cardCount, 7u);
     EXPECT_FALSE(progress.shown());
+}
+
+TEST(CardFileReadError, AFolderInTheCardFilesPlaceIsNotRead)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("dossier.tvg");
+    std::filesystem::create_directory(path);
+    test::FakePlatform platform;
+    Progress progress(platform);
+    CardList list;
+    list.cardCount = 7;
+    EXPECT_EQ(readCardFile(path, list, progress), CardFileRead::NoCard);
+    EXPECT_EQ(list.cardCount, 7u);
 }
 
 } // namespace

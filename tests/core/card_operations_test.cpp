@@ -93,8 +93,7 @@ TEST(NewCard, CommitsCreatesAndShowsTheCard)
     f.add({ { FieldTitle, "Bol" } });
     f.setKeys({ FieldTitle });
     rebuildSortedOrder(f.ws);
-    // The history file lives beside the card file, in the test's own folder.
-    test::TempDir dir;
+    test::TempDir dir; // the history file of the new card is written beside the card file
     f.ws.currentPath = dir.file("BREVETS.TVG");
     setFixedText(f.ws.cards.header->historyFileName, "BREVETS.TV0");
     setFixedText(f.ws.historyBuffer.learningMethods, "old text");
@@ -380,6 +379,23 @@ TEST(DeleteCard, DefinitiveDeletionPassesListedValuesOnAndRebuildsTheLists)
     EXPECT_FALSE(f.ws.valueListsDirty);
     EXPECT_EQ(f.ws.cards.currentCard, &y);
     EXPECT_EQ(f.ws.cards.cardCount, 2u);
+}
+
+// The only card that lists a value is deleted: the value leaves the combo list.
+TEST(DeleteCard, DeletingTheOnlyCardOfAValueTakesItOutOfTheList)
+{
+    CardFixture f;
+    CardRecord &x = f.add({ { FieldIndex1, "Ecrire" } });
+    CardRecord &y = f.add({ { FieldIndex1, "Lire" } });
+    f.add({ { FieldIndex1, "Lire" } });
+    x.listedFlag[FieldIndex1] = y.listedFlag[FieldIndex1] = 1;
+    f.ws.cards.currentCard = &x;
+    enterDataEntryMode(f.ws);
+    ASSERT_EQ(f.ws.entry.comboLists[1].size(), 2u);
+    f.platform.answers = { MessageAnswer::Yes };
+    f.dialogs.deleteChoices = { false };
+    deleteCard(f.ws);
+    EXPECT_EQ(f.ws.entry.comboLists[1], std::vector<std::string> { "Lire" });
 }
 
 TEST(RestoreCard, RefusesACardWithoutTheMention)

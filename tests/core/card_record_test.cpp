@@ -181,6 +181,34 @@ TEST(AnsiText, UpperCasesAndConverts)
     EXPECT_EQ(ansiToUtf8("\xE9t\xE9 \x80"), "été €");
     EXPECT_EQ(utf8ToAnsi("Élève œuvre €"), "\xC9l\xE8ve \x9Cuvre \x80");
     EXPECT_EQ(utf8ToAnsi("日"), "?");
+    // The non-breaking space is a character of the code page, both ways.
+    EXPECT_EQ(utf8ToAnsi("1\xC2\xA0"
+                         "000"),
+        "1\xA0"
+        "000");
+    EXPECT_EQ(ansiToUtf8("1\xA0"
+                         "000"),
+        "1\xC2\xA0"
+        "000");
+}
+
+// A text as long as its field (or longer) keeps one byte less, with its end marker, in
+// memory as on disk; the field after it is untouched.
+TEST(CardFields, ATextOfTheFieldsFullSizeKeepsItsEndMarker)
+{
+    for (int i = 1; i <= 13; ++i) {
+        CardRecord card;
+        const std::size_t size = fieldSize(i);
+        for (std::size_t extra : { std::size_t { 0 }, std::size_t { 5 } }) {
+            const std::string next = i < 13 ? std::string(fieldView(card, i + 1)) : std::string();
+            setFieldText(card, i, std::string(size + extra, 'x'));
+            EXPECT_EQ(fieldView(card, i), std::string(size - 1, 'x')) << "field " << i;
+            EXPECT_EQ(card.fieldPtr[i][size - 1], 0) << "field " << i;
+            if (i < 13) {
+                EXPECT_EQ(fieldView(card, i + 1), next) << "field " << i + 1;
+            }
+        }
+    }
 }
 
 TEST(ReleaseCardList, FreesHeaderAndCards)

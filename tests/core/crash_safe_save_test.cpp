@@ -5,6 +5,7 @@
 // leaves every file as it was.
 #include "cards/card_file.h"
 #include "common/safe_file.h"
+#include "session/card_views.h"
 #include "session/file_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -20,6 +21,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -269,6 +271,117 @@ TEST_F(CrashSafeSave, AKilledSaveLeavesTheOldOrTheNewFileWhole)
     EXPECT_GT(sawNew, 0);
 }
 
+// ------------------------------------------------------------------ a kill at each step
+
+// The version the interrupted save writes differs in all three files: every title, the
+// name of the first offerer, and the second offerer of every card taken off (its links).
+void changeToNextVersion(CardList &list)
+{
+    for (CardRecord *c = list.firstCard; c; c = c->next)
+        setFieldText(*c, FieldTitle, "Nouveau brevet " + std::to_string(c->sequenceNo));
+    setFixedText(list.firstOfferer->name, "Mairie nouvelle");
+    const FileOfferer *second = list.firstOfferer->next;
+    for (CardOffererLink **at = &list.firstLink; *at;) {
+        CardOffererLink *l = *at;
+        if (l->offerer == second) {
+            *at = l->next;
+            delete l;
+        } else
+            at = &l->next;
+    }
+    list.fileModified = true;
+}
+
+int gKillAtStep = 0; // the step of a commit at which the process kills itself (0: none)
+int gStepsSeen = 0;
+void killAtStep(const char *)
+{
+    if (++gStepsSeen == gKillAtStep)
+        ::raise(SIGKILL);
+}
+
+// What an Open shows of the first cards: each card's title and offerers.
+std::vector<std::string> shownSet(const std::string &path)
+{
+    Session s;
+    s.platform.openPaths.push_back(path);
+    openCardFile(s.ws);
+    std::vector<std::string> shown;
+    EXPECT_EQ(s.ws.cards.cardCount, kCards) << "the card file opens whole";
+    EXPECT_TRUE(s.platform.messages.empty());
+    int n = 0;
+    for (CardRecord *c = s.ws.cards.firstCard; c && n < 17; c = c->next, ++n) {
+        std::string line(fieldView(*c, FieldTitle));
+        for (const std::string &o : offererNames(*c))
+            line += " | " + o;
+        shown.push_back(line);
+    }
+    return shown;
+}
+
+TEST_F(CrashSafeSave, AKillAtEachStepOfTheCommitLeavesTheWholeOldOrTheWholeNewSet)
+{
+    const std::vector<std::string> oldSet = shownSet(path);
+    // The save once, uninterrupted, counting the steps of its commit.
+    {
+        Session s;
+        s.platform.openPaths.push_back(path);
+        openCardFile(s.ws);
+        changeToNextVersion(s.ws.cards);
+        gStepsSeen = 0;
+        gKillAtStep = 0;
+        setCommitStepHook(&killAtStep);
+        ASSERT_TRUE(saveCardFile(s.ws));
+        setCommitStepHook(nullptr);
+    }
+    const int steps = gStepsSeen;
+    next = folderContents(dir.path());
+    const std::vector<std::string> newSet = shownSet(path);
+    ASSERT_NE(oldSet, newSet);
+    ASSERT_NE(next.at("ecole.tv1"), current.at("ecole.tv1"));
+    ASSERT_NE(next.at("ecole.tv2"), current.at("ecole.tv2"));
+    ASSERT_GE(steps, 9) << "a link, a rename and a backup for each of the three files at least";
+    restore(dir.path(), current);
+
+    int sawOld = 0, sawNew = 0;
+    for (int step = 1; step <= steps; ++step) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Session s;
+            s.platform.openPaths.push_back(path);
+            openCardFile(s.ws);
+            changeToNextVersion(s.ws.cards);
+            gStepsSeen = 0;
+            gKillAtStep = step;
+            setCommitStepHook(&killAtStep);
+            saveCardFile(s.ws);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "killed at step " << step;
+
+        // The next Open shows one version whole, offerers included, and leaves no
+        // temporary file nor journal behind.
+        const std::vector<std::string> shown = shownSet(path);
+        const bool isOld = shown == oldSet, isNew = shown == newSet;
+        EXPECT_TRUE(isOld || isNew) << "a mixed set after a kill at step " << step;
+        (isNew ? sawNew : sawOld) += 1;
+        const auto files = folderContents(dir.path());
+        const auto &version = isNew ? next : current;
+        for (const char *name : { "ecole.tvg", "ecole.tv1", "ecole.tv2" })
+            EXPECT_TRUE(files.count(name) && files.at(name) == version.at(name))
+                << name << " at step " << step;
+        for (const auto &[name, bytes] : files)
+            EXPECT_NE(name.front(), '.') << name << " left after a kill at step " << step;
+        if (HasFailure())
+            return;
+        restore(dir.path(), current);
+    }
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+}
+
 // ------------------------------------------------------------------ refused saves
 
 struct RefusedSave
@@ -357,13 +470,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, RefusedSaveTest,
         return name;
     });
 
-TEST(ReadOnlyFolderSave, ReportsInFrenchAndLosesNothing)
+// The save into a folder the user may not write. Root ignores the permission bits, so
+// when the tests run as root the case runs in a child that has become an ordinary user.
+void readOnlyFolderSave(const test::TempDir &dir)
 {
-    // Root ignores the permission bits, so a read-only folder refuses nothing there; the
-    // refusal is then covered by the failure hook above.
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root: a read-only folder does not refuse root's writes";
-    test::TempDir dir;
     const std::string path = dir.file("ecole.tvg");
     {
         CardList list;
@@ -386,6 +496,28 @@ TEST(ReadOnlyFolderSave, ReportsInFrenchAndLosesNothing)
     ASSERT_EQ(s.platform.messages.size(), 1u);
     EXPECT_NE(s.platform.messages[0].text.find("Acc\xC3\xA8s refus\xC3\xA9"), std::string::npos);
     EXPECT_EQ(folderContents(dir.path()), before);
+}
+
+TEST(ReadOnlyFolderSave, ReportsInFrenchAndLosesNothing)
+{
+    test::TempDir dir;
+    if (::geteuid() != 0) {
+        readOnlyFolderSave(dir);
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            _exit(2);
+        readOnlyFolderSave(dir);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save into a read-only folder, as an ordinary user";
 }
 
 } // namespace

@@ -293,7 +293,7 @@ TEST_F(FileCommandsTest, ARefusedOpenLeavesTheOpenFileAsItWas)
         { "abime.tvg", 1 << 30, { dir.file("abime.tvg") } },
         { "entete.tvg", 1 << 30, { dir.file("entete.tvg") } },
         { "absent.tvg", 1 << 30, { dir.file("absent.tvg") }, "Fichier introuvable" },
-        { "dossier.tvg", 1 << 30, { dir.file("dossier.tvg") }, "Erreur de lecture" },
+        { "dossier.tvg", 1 << 30, { dir.file("dossier.tvg") }, "Structure de fichier incompatible" },
         { "grand.tvg", 4000, { "Espace mémoire insuffisant", "Espace mémoire réduit" } },
     };
     for (const Case &c : cases) {

@@ -1,3 +1,4 @@
+#include "common/file_io.h"
 #include "students/brevet_history.h"
 #include "students/brevets.h"
 #include "students/classes.h"
@@ -9,6 +10,8 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <cstring>
 #include <filesystem>
@@ -437,11 +440,14 @@ TEST_F(BrevetsTest, PrepareWritesNothingWhenTheHistoryFileCannotBeCreated)
 {
     ws.currentPath = dir.file("absent/X.tvg");
     prepareCurrent();
-    // The card is changed in memory only.
-    EXPECT_EQ(availability(0), kAvailableBrevete);
-    EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "ELEVEA.CM2");
+    // Refused with a message: the card stays available, as it will be after a reopen.
+    EXPECT_EQ(availability(0), kAvailable);
+    EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "");
     EXPECT_EQ(card(0).brevetCount, 4);
-    EXPECT_TRUE(ws.cards.fileModified);
+    EXPECT_FALSE(ws.cards.fileModified);
+    ASSERT_EQ(platform.messages.size(), 2u); // the confirmation, then the refusal
+    EXPECT_EQ(platform.messages[1].text.rfind("Enregistrement impossible\r\n", 0), 0u)
+        << platform.messages[1].text;
     EXPECT_FALSE(fs::exists(studentPath()));
     EXPECT_FALSE(fs::exists(dir.file("absent")));
 }
@@ -450,10 +456,121 @@ TEST_F(BrevetsTest, PrepareWritesNothingWhenTheStudentFileCannotBeCreated)
 {
     fs::create_directory(studentPath()); // a folder stands where the file would be
     prepareCurrent();
-    EXPECT_EQ(availability(0), kAvailableBrevete);
-    EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "ELEVEA.CM2");
+    EXPECT_EQ(availability(0), kAvailable);
+    EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "");
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_NE(platform.messages[1].text.find(studentPath()), std::string::npos) << platform.messages[1].text;
     EXPECT_EQ(card(0).brevetCount, 4);
     EXPECT_EQ(readBytes(historyPath()), historyBefore);
+}
+
+// A preparation the disk refuses is reported and changes nothing: neither the card (which
+// would otherwise show "breveté" until the next reopen made it available again) nor the
+// history file nor the student's file.
+TEST_F(BrevetsTest, ARefusedPreparationChangesNothing)
+{
+    struct Case
+    {
+        const char *what;
+        const char *faultFile; // the file the fault applies to, or null
+        bool onOpen, onUpdate;
+        long entriesBefore; // entries in the student file before (-1: no file)
+        const char *studentName; // the current student's name, when not ELEVEA
+    };
+    const Case cases[] = {
+        { "history file refused at open", "X.TV0", true, false, -1, nullptr },
+        { "history record not written", "X.TV0", false, true, 1, nullptr },
+        { "new history record not written, no student file", "X.TV0", false, true, -1, nullptr },
+        { "student file refused at open", "ELEVEA.CM2", true, false, 1, nullptr },
+        { "student entry not written (disk full)", "ELEVEA.CM2", false, true, 2, nullptr },
+        { "student file of 65536 entries", nullptr, false, false, 65536, nullptr },
+        { "student name with a folder separator", nullptr, false, false, -1, "../ELEVEA" },
+    };
+    for (const Case &c : cases) {
+        writeBytes(historyPath(), historyBefore);
+        fs::remove(studentPath());
+        if (c.entriesBefore > 0) {
+            writeEntries(studentPath(), { entry("Ancien", { 1995, 9, 4, 1 }) });
+            fs::resize_file(studentPath(), static_cast<std::uintmax_t>(c.entriesBefore) * 142u);
+        }
+        const bool hadStudentFile = fs::exists(studentPath());
+        const Bytes studentBefore
+            = hadStudentFile && c.entriesBefore < 1000 ? readBytes(studentPath()) : Bytes {};
+        Student &student = ws.students.studentList.front();
+        const auto name = student.name;
+        if (c.studentName)
+            setFixedText(student.name, c.studentName);
+        ws.students.currentStudent = &student;
+        ReadFaults faults;
+        faults.onlyFor = c.faultFile ? c.faultFile : "";
+        faults.failOnOpen = c.onOpen;
+        faults.failOnUpdate = c.onUpdate;
+        platform.messages.clear();
+        ws.cards.fileModified = false;
+        {
+            std::optional<ScopedReadFaults> scoped;
+            if (c.faultFile)
+                scoped.emplace(faults);
+            prepareCurrent();
+        }
+        student.name = name;
+
+        EXPECT_EQ(availability(0), kAvailable) << c.what;
+        EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "") << c.what;
+        EXPECT_EQ(card(0).brevetCount, 4) << c.what;
+        EXPECT_FALSE(ws.cards.fileModified) << c.what;
+        EXPECT_EQ(readBytes(historyPath()), historyBefore) << c.what;
+        EXPECT_EQ(fs::exists(studentPath()), hadStudentFile) << c.what;
+        if (hadStudentFile && c.entriesBefore < 1000) {
+            EXPECT_EQ(readBytes(studentPath()), studentBefore) << c.what;
+        } else if (hadStudentFile) {
+            EXPECT_EQ(fs::file_size(studentPath()), static_cast<std::uintmax_t>(c.entriesBefore) * 142u)
+                << c.what;
+        }
+        ASSERT_EQ(platform.messages.size(), 2u) << c.what;
+        const test::RecordedMessage &m = platform.messages[1];
+        EXPECT_EQ(m.icon, MessageIcon::Error) << c.what;
+        EXPECT_EQ(m.text.rfind("Enregistrement impossible\r\n", 0), 0u) << c.what << ": " << m.text;
+    }
+}
+
+// A validation the disk refuses is reported: the card keeps its student, the history
+// record still names the student and the student's entry keeps no validation date.
+TEST_F(BrevetsTest, ARefusedValidationChangesNothing)
+{
+    struct Case
+    {
+        const char *what;
+        const char *faultFile;
+        bool onOpen, onUpdate;
+    };
+    const Case cases[] = {
+        { "history file refused at open", "X.TV0", true, false },
+        { "history record not written", "X.TV0", false, true },
+        { "student file refused at open", "ELEVEA.CM2", true, false },
+        { "student entry not written", "ELEVEA.CM2", false, true },
+    };
+    for (const Case &c : cases) {
+        writeEntries(studentPath(), { entry("Lecture", { 1996, 3, 2, 6 }) });
+        markPrepared(0);
+        const Bytes history = readBytes(historyPath());
+        const Bytes student = readBytes(studentPath());
+        ReadFaults faults;
+        faults.onlyFor = c.faultFile;
+        faults.failOnOpen = c.onOpen;
+        faults.failOnUpdate = c.onUpdate;
+        platform.messages.clear();
+        {
+            ScopedReadFaults scoped(faults);
+            validateCurrent();
+        }
+        EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "ELEVEA.CM2") << c.what;
+        EXPECT_EQ(availability(0), kAvailableBrevete) << c.what;
+        EXPECT_EQ(readBytes(historyPath()), history) << c.what;
+        EXPECT_EQ(readBytes(studentPath()), student) << c.what;
+        ASSERT_EQ(platform.messages.size(), 2u) << c.what;
+        EXPECT_EQ(platform.messages[1].text.rfind("Enregistrement impossible\r\n", 0), 0u) << c.what;
+    }
 }
 
 TEST_F(BrevetsTest, PrepareFindsTheStudentFileIgnoringCase)

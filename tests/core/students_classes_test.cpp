@@ -105,18 +105,22 @@ TEST_F(ClassesTest, PreparedButtonNeedsAStudentAndANamedCardFile)
 {
     writeClassFile(dir.file("CM2.TCL"), { "ELEVEA" });
     writeClassFile(dir.file("VID.TCL"), {});
+    std::filesystem::create_directory(dir.file("Nouveau dossier"));
     struct Case
     {
-        const char *cardFile;
+        std::string cardFile; // the open card file's path
         const char *classFile;
         bool enabled;
     } cases[] = {
-        { "fiches.tvg", "CM2.TCL", true },
-        { "Nouveau.tvg", "CM2.TCL", false },
-        { "fiches.tvg", "VID.TCL", false },
+        { dir.file("fiches.tvg"), "CM2.TCL", true },
+        { kNewFileName, "CM2.TCL", false }, // the new file, never saved under a name
+        { dir.file("fiches.tvg"), "VID.TCL", false },
+        // A name of its own that merely contains the new file's name.
+        { dir.file("Nouveau dossier/fiches.tvg"), "CM2.TCL", true },
+        { dir.file("Nouveau.tvg"), "CM2.TCL", true },
     };
     for (const Case &c : cases) {
-        ws.currentPath = dir.file(c.cardFile);
+        ws.currentPath = c.cardFile;
         ws.commands.gray(cmd::Prepared);
         ASSERT_TRUE(open(dir.file(c.classFile)));
         EXPECT_EQ(ws.commands.enabled(cmd::Prepared), c.enabled) << c.cardFile << " " << c.classFile;

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 namespace tav {
 namespace {
 
@@ -34,6 +38,27 @@ TEST(CsvImport, ThenExportGivesTheSameCsv)
     run = runTool(dir.path(), { "export-csv", "fiches.tvg" });
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, kCards);
+}
+
+// A named pipe, a folder or a device as the folder's classification bank neither blocks
+// the import nor fills the memory: the cards are imported without class marks.
+TEST(CsvImport, ASpecialClassificationBankIsNotRead)
+{
+    for (int kind = 0; kind < 3; ++kind) {
+        test::TempDir dir;
+        const std::string bank = dir.file("stdclass.tcs");
+        if (kind == 0)
+            ASSERT_EQ(::mkfifo(bank.c_str(), 0644), 0);
+        else if (kind == 1)
+            std::filesystem::create_directory(bank);
+        else
+            std::filesystem::create_symlink("/dev/zero", bank);
+        test::ToolRun run = runTool(dir.path(), { "import-csv", "fiches.tvg" }, kCards);
+        ASSERT_EQ(run.status, 0) << kind << ": " << run.err;
+        CardList list;
+        ASSERT_TRUE(test::loadWithCoreReader(dir.file("fiches.tvg"), list));
+        EXPECT_EQ(list.cardCount, 4u);
+    }
 }
 
 TEST(CsvImport, WritesACardFileWithItsCompanionsAndHistory)

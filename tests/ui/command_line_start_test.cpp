@@ -116,7 +116,7 @@ TEST_F(CommandLineStart, RefusedFileIsReportedAndTheNewFileStays)
     const Case cases[] = {
         { "abime.tvg", QStringLiteral("Structure de fichier incompatible") },
         { "absent.tvg", QStringLiteral("Fichier introuvable") },
-        { "dossier.tvg", QStringLiteral("Erreur de lecture") },
+        { "dossier.tvg", QStringLiteral("Structure de fichier incompatible") },
     };
     for (const Case &c : cases) {
         const ProgramRun run = start({ file(c.name) });

@@ -1,4 +1,6 @@
-// Widget tests run offscreen with a QApplication of their own.
+// Widget tests run offscreen with the program's own application object.
+#include "app/guarded_application.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,7 +11,7 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    tav::GuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
