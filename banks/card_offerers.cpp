@@ -31,14 +31,6 @@ std::list<OffererLink>::const_iterator runStart(const OffererBank &bank, const B
     return it;
 }
 
-bool anyLinkNames(const CardList &list, const FileOfferer *offerer)
-{
-    for (const CardOffererLink *l = list.firstLink; l; l = l->next)
-        if (l->offerer == offerer)
-            return true;
-    return false;
-}
-
 void removeFileOfferer(CardList &list, FileOfferer *offerer)
 {
     FileOfferer **at = &list.firstOfferer;

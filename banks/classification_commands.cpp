@@ -14,16 +14,6 @@
 namespace tav {
 namespace {
 
-bool equalFolded(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ansiUpper(static_cast<unsigned char>(a[i])) != ansiUpper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 void commitBeforeCommand(Workspace &ws)
 {
     if (ws.entry.exists && commitEdits(ws))
@@ -48,7 +38,7 @@ std::vector<std::string> listBankFiles(const std::string &folder, const std::str
             continue;
         const std::string name = e.path().filename().string();
         const std::size_t dot = name.rfind('.');
-        if (dot == std::string::npos || !equalFolded(std::string_view(name).substr(dot + 1), extension))
+        if (dot == std::string::npos || !ansiEqualIgnoringCase(std::string_view(name).substr(dot + 1), extension))
             continue;
         if (utf8ToAnsi(name).size() > kNameLength)
             continue;
@@ -96,7 +86,7 @@ void chooseClassificationBank(Workspace &ws)
     // Only a name of the list is taken (letter case ignored), so never a path elsewhere.
     if (!chosen || !isPlainFileName(*chosen)
         || std::none_of(
-            files.begin(), files.end(), [&](const std::string &f) { return equalFolded(f, *chosen); }))
+            files.begin(), files.end(), [&](const std::string &f) { return ansiEqualIgnoringCase(f, *chosen); }))
         return;
     setFixedText(ws.cards.header->classificationBankName, utf8ToAnsi(*chosen));
     // The header keeps the new name even when the bank cannot be loaded. A bank that could

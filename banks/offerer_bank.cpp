@@ -2,6 +2,7 @@
 
 #include "banks/offerer_dialogs.h"
 #include "common/ansi.h"
+#include "common/file_io.h"
 #include "common/file_lookup.h"
 #include "common/services.h"
 
@@ -16,21 +17,6 @@ namespace {
 
 constexpr const char *kSavePrompt = "Enregistrer les modifications avant de quitter ?";
 constexpr const char *kBankCaption = "Offreurs";
-
-std::string writeErrorReason(int error)
-{
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return "Disque plein";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return "Accès refusé";
-    default:
-        return "Erreur d'écriture";
-    }
-}
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
@@ -181,7 +167,7 @@ bool saveOffererBank(Workspace &ws)
     ws.platform.setWaitCursor(false);
     if (!result.ok) {
         ws.platform.messageBox(MessageOwner::MainWindow,
-            "Enregistrement impossible\r\n" + result.failedPath + "\r\n" + writeErrorReason(result.error),
+            "Enregistrement impossible\r\n" + result.failedPath + "\r\n" + writeErrorText(result.error),
             kBankCaption, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }

@@ -187,4 +187,12 @@ std::string automaticNumber(std::uint16_t sequenceNo)
     return buf;
 }
 
+bool anyLinkNames(const CardList &list, const FileOfferer *offerer)
+{
+    for (const CardOffererLink *l = list.firstLink; l; l = l->next)
+        if (l->offerer == offerer)
+            return true;
+    return false;
+}
+
 } // namespace tav

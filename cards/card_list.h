@@ -47,6 +47,9 @@ public:
     CardOffererLink *lastLink() const;
 };
 
+// Whether a link of the card file names this offerer.
+bool anyLinkNames(const CardList &list, const FileOfferer *offerer);
+
 // Frees every record, the offerers and the links; the list is left empty (no header).
 void releaseCardList(CardList &list);
 

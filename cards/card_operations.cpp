@@ -92,14 +92,6 @@ void removeFileOfferer(CardList &list, FileOfferer *offerer)
     delete offerer;
 }
 
-bool anyLinkNames(const CardList &list, const FileOfferer *offerer)
-{
-    for (const CardOffererLink *l = list.firstLink; l; l = l->next)
-        if (l->offerer == offerer)
-            return true;
-    return false;
-}
-
 } // namespace
 
 CardRecord *createCard(Workspace &ws)

@@ -113,4 +113,14 @@ std::string utf8ToAnsi(std::string_view utf8)
     return out;
 }
 
+bool ansiEqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (ansiUpper(static_cast<unsigned char>(a[i])) != ansiUpper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 } // namespace tav

@@ -35,6 +35,8 @@ inline unsigned char ansiUpper(unsigned char c)
     return detail::kAnsiUpperTable[c];
 }
 std::string ansiUpper(std::string_view text);
+// Whether two Windows-1252 texts are equal once both are upper-cased.
+bool ansiEqualIgnoringCase(std::string_view a, std::string_view b);
 
 // Windows-1252 bytes to UTF-8. Undefined code points (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to U+FFFD.
 std::string ansiToUtf8(std::string_view ansi);

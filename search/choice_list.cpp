@@ -16,12 +16,7 @@ std::size_t ChoiceList::FoldedHash::operator()(std::string_view s) const
 
 bool ChoiceList::FoldedEqual::operator()(std::string_view a, std::string_view b) const
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ansiUpper(static_cast<unsigned char>(a[i])) != ansiUpper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return ansiEqualIgnoringCase(a, b);
 }
 
 void ChoiceList::add(std::string_view text)

@@ -15,16 +15,6 @@ namespace {
 constexpr const char *kCaption = "Recherche sur offreurs";
 constexpr std::size_t kNameLength = 30;
 
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ansiUpper(static_cast<unsigned char>(a[i])) != ansiUpper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // One criterion: the file offerers that stand for the chosen name (its own, and with links
 // those of the offerers linked with it), and whether the card must lack them.
 struct Criterion
@@ -77,7 +67,7 @@ OffererSearchForm offererSearchInitial(const Workspace &ws, std::vector<std::str
             continue;
         const std::string_view value = fixedText(e->valueText);
         auto it = std::find_if(reference.begin(), reference.end(),
-            [value](const std::string &line) { return equalIgnoringCase(line, value); });
+            [value](const std::string &line) { return ansiEqualIgnoringCase(line, value); });
         if (it != reference.end())
             reference.erase(it);
         form.chosen.push_back(std::string(value) + " " + std::string(fixedText(e->operatorText)));

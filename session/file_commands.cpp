@@ -22,22 +22,6 @@ namespace {
 
 constexpr const char *kSavePrompt = "Enregistrer les modifications avant de quitter ?";
 
-// Why a file could not be written, in the user's words.
-std::string writeErrorReason(int error)
-{
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return "Disque plein";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return "Accès refusé";
-    default:
-        return "Erreur d'écriture";
-    }
-}
-
 // Why a file could not be read, in the user's words.
 std::string readErrorReason(int error)
 {
@@ -74,7 +58,7 @@ bool writeOpenFile(Workspace &ws)
     ws.platform.setWaitCursor(false);
     if (!result.ok) {
         ws.platform.messageBox(MessageOwner::MainWindow,
-            "Enregistrement impossible\r\n" + result.failedPath + "\r\n" + writeErrorReason(result.error),
+            "Enregistrement impossible\r\n" + result.failedPath + "\r\n" + writeErrorText(result.error),
             ws.currentPath, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
@@ -180,7 +164,7 @@ bool loadCardFile(Workspace &ws, const std::string &path)
     if (const int e = completeInterruptedSave(path)) {
         ws.platform.messageBox(MessageOwner::MainWindow,
             "Chargement impossible\r\nEnregistrement interrompu impossible à terminer\r\n"
-                + writeErrorReason(e),
+                + writeErrorText(e),
             path, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
@@ -352,7 +336,7 @@ bool saveCardFileAs(Workspace &ws)
         if (const int e = copyHistoryFile(ws, oldHistoryPath))
             ws.platform.messageBox(MessageOwner::MainWindow,
                 "Copie de l'historique des brevets impossible\r\n" + oldHistoryPath + "\r\n"
-                    + writeErrorReason(e),
+                    + writeErrorText(e),
                 ws.currentPath, MessageIcon::Warning, MessageButtons::Ok);
     return true;
 }
