@@ -14,6 +14,8 @@
 #include "cards/ui/delete_card_dialog.h"
 #include "cards/ui/goto_dialog.h"
 #include "cards/ui/sort_keys_dialog.h"
+#include "charts/chart_commands.h"
+#include "charts/ui/qt_chart_dialogs.h"
 #include "search/brevet_count_search.h"
 #include "search/selection.h"
 #include "search/student_search.h"
@@ -50,6 +52,8 @@ MainWindow::MainWindow(Platform *platform)
     ws_->searchDialogs = searchDialogs_.get();
     studentDialogs_ = std::make_unique<QtStudentDialogs>(this, *ws_);
     ws_->studentDialogs = studentDialogs_.get();
+    chartDialogs_ = std::make_unique<QtChartDialogs>(this);
+    ws_->chartDialogs = chartDialogs_.get();
 
     client_ = new ClientArea(this);
     client_->boxText = [this](StatusBox box, int level) -> std::string {
@@ -210,6 +214,11 @@ void MainWindow::dispatch(int id)
     case cmd::BrevetCount: showBrevetCount(ws); break;
     case cmd::Prepared: prepareBrevet(ws); break;
     case cmd::Validate: validateBrevet(ws); break;
+
+    case cmd::ChartFile: showCollectionChart(ws); break;
+    case cmd::ChartSelection: showSelectionChart(ws); break;
+    case cmd::ChartStudent: showStudentChart(ws); break;
+    case cmd::ChartClass: showClassChart(ws); break;
 
     case cmd::First: goFirst(ws); break;
     case cmd::Previous: goPrevious(ws); break;

@@ -25,6 +25,7 @@ class QtPlatform;
 class SelectionIndicator;
 class SearchDialogs;
 class StudentDialogs;
+class ChartDialogs;
 struct Workspace;
 
 class MainWindow : public QMainWindow, public Screen, public Dialogs
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<Workspace> ws_;
     std::unique_ptr<SearchDialogs> searchDialogs_;
     std::unique_ptr<StudentDialogs> studentDialogs_;
+    std::unique_ptr<ChartDialogs> chartDialogs_;
     ClientArea *client_ = nullptr;
     CardEntryView *entryView_ = nullptr;
     CardDisplayView *displayView_ = nullptr;

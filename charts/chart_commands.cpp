@@ -1,8 +1,10 @@
 #include "charts/chart_commands.h"
 
+#include "banks/classification_records.h"
 #include "charts/chart_dialogs.h"
 #include "charts/chart_drawing.h"
 #include "common/ansi.h"
+#include "common/file_lookup.h"
 #include "common/services.h"
 #include "session/workspace.h"
 #include "students/classes.h"
@@ -17,6 +19,34 @@ void refuse(Workspace &ws, const char *text, const char *caption)
 
 } // namespace
 
+bool ensureChartBank(Workspace &ws)
+{
+    BankState &banks = ws.banks;
+    if (banks.classificationLoaded)
+        return true;
+    if (!ws.cards.header)
+        return false;
+    const std::string name(fixedText(ws.cards.header->classificationBankName));
+    // The header names a file of the card file's folder, never a path elsewhere.
+    if (!isPlainFileName(name))
+        return false;
+    const std::string path = resolveExisting(folderOf(ws.currentPath), name);
+    if (!checkFileStructure(ws, path, static_cast<std::uint32_t>(kClassificationRecordSize)))
+        return false;
+    if (ws.lastFileSize > banks.classificationFileSize && !checkMemory(ws, ws.lastFileSize, kMemoryMargin))
+        return false;
+    ClassificationBank bank;
+    std::uint32_t bytes = 0;
+    if (readClassificationBank(path, bank, &bytes) != ClassificationStatus::Ok)
+        return false;
+    banks.classification = std::move(bank);
+    banks.classificationBankPath = path;
+    banks.classificationLoaded = true;
+    banks.classificationFileSize = bytes;
+    banks.markKind = banks.classification.settings.markKind;
+    return true;
+}
+
 void runChart(Workspace &ws, CompositionChart &chart)
 {
     chart.setupChart(ws);
@@ -27,12 +57,14 @@ void runChart(Workspace &ws, CompositionChart &chart)
 
 void showCollectionChart(Workspace &ws)
 {
+    ensureChartBank(ws);
     CollectionChart chart;
     runChart(ws, chart);
 }
 
 void showSelectionChart(Workspace &ws)
 {
+    ensureChartBank(ws);
     SelectionChart chart;
     runChart(ws, chart);
 }
@@ -49,6 +81,7 @@ void showStudentChart(Workspace &ws)
         refuse(ws, "Historique absent", "Graphique des brevets");
         return;
     }
+    ensureChartBank(ws);
     StudentChart chart;
     runChart(ws, chart);
     freeStudentHistory(st);
@@ -76,6 +109,7 @@ void showClassChart(Workspace &ws)
         freeStudentHistory(st);
         return;
     }
+    ensureChartBank(ws);
     ClassChart chart;
     runChart(ws, chart);
     freeStudentHistory(st);
@@ -120,8 +154,11 @@ void printChart(Workspace &ws, const CompositionChart &chart)
         ws.platform.beep();
         return;
     }
-    if (!ws.printing)
+    if (!ws.printing) {
+        // No printer object to print with: refused like a chart without category.
+        ws.platform.beep();
         return;
+    }
     ChartPrintout::Page page;
     page.title = chartTitle(chart.caption);
     page.path = ws.currentPath;

@@ -6,6 +6,11 @@ namespace tav {
 
 struct Workspace;
 
+// Loads the classification bank named in the card file's header when none is loaded.
+// A bank that is missing or cannot be read leaves the charts without categories; a bank
+// of the wrong size is refused with the structure message. Answers whether a bank is loaded.
+bool ensureChartBank(Workspace &ws);
+
 // Command 901 "Composition du fonds": the chart of the whole card file.
 void showCollectionChart(Workspace &ws);
 // Command 902 "Composition de la Sélection": the chart of the current selection level.

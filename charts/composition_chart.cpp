@@ -48,7 +48,8 @@ public:
         }
         ChartCategory c;
         c.code = std::string(key);
-        c.label = std::string(fixedText(entry->text));
+        // A label holds 50 characters: the code, the blank and the start of the title.
+        c.label = std::string(fixedText(entry->text).substr(0, kChartLabelLength));
         c.tally = count;
         index_.emplace(c.code, categories_.size());
         categories_.push_back(std::move(c));

@@ -24,6 +24,10 @@ inline constexpr int kMaxChartCategories = 20;
 // are merged into one category "Autres".
 inline constexpr int kKeptChartCategories = 19;
 
+// Characters of a category's label (code, blank and description) and of a chosen code.
+inline constexpr std::size_t kChartLabelLength = 50;
+inline constexpr std::size_t kChartCodeLength = 20;
+
 struct ChartCategory
 {
     std::string code;   // the category key (Windows-1252)
