@@ -1,0 +1,162 @@
+// The chart dialogs as a user meets them: the chart drawn and its legend given to screen
+// readers, "Hist / Cam" switching the picture, "Développer" opening dialog_22 and the
+// nested chart, and the menu command of the main window.
+#include "app/main_window.h"
+#include "charts/chart_commands.h"
+#include "charts/ui/composition_chart_dialog.h"
+#include "charts/ui/qt_chart_dialogs.h"
+#include "session/workspace.h"
+
+#include "core/search_fixture.h"
+#include "support/fake_platform.h"
+#include "ui/modal_helper.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+ClassificationEntry entry(const std::string &text)
+{
+    ClassificationEntry e;
+    setFixedText(e.text, text);
+    return e;
+}
+
+// Cards 3 (Sciences) twice, 7 (Arts) once; under 3 the sections 31 and 32.
+struct ChartDialogsTest : ::testing::Test
+{
+    test::SearchFixture f;
+    QtChartDialogs qtDialogs { nullptr };
+
+    ChartDialogsTest()
+    {
+        f.ws.chartDialogs = &qtDialogs;
+        f.ws.cards.header->markCharPos = 1;
+        f.ws.banks.classificationLoaded = true;
+        for (const char *t : { "3 Sciences", "7 Arts", "31 Physique", "32 Chimie" })
+            f.ws.banks.classification.entries.push_back(entry(t));
+        for (const char *cote : { "31", "7", "32" })
+            setFieldText(f.add({ "Brevet" }), FieldClassCode, cote);
+    }
+    void click(QWidget *dialog, int id)
+    {
+        auto *b = dialog->findChild<QPushButton *>(QString::number(id));
+        ASSERT_TRUE(b) << id;
+        b->click();
+    }
+};
+
+QRgb pixel(ChartView *view, int x, int y)
+{
+    return view->grab().toImage().pixel(x, y) & 0xFFFFFF;
+}
+
+TEST_F(ChartDialogsTest, SwitchRedrawsThePieAsAHistogramAndBack)
+{
+    bool seen = false;
+    test::onNextModal([&](QWidget *w) {
+        seen = true;
+        EXPECT_EQ(w->objectName(), "Dialog_21");
+        EXPECT_EQ(w->windowTitle(), QString("Composition du fonds"));
+        auto *view = w->findChild<ChartView *>();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->accessibleName(), QString("Graphique"));
+        EXPECT_EQ(view->accessibleDescription(),
+            QString("   2    66.67 %  Sciences\n   1    33.33 %  Arts"));
+        // The pie: cyan for Sciences (two thirds clockwise from three o'clock), magenta for Arts.
+        EXPECT_EQ(pixel(view, 170, 200), 0x00FFFFu);
+        EXPECT_EQ(pixel(view, 170, 40), 0xFF00FFu);
+        click(w, 112);
+        // The bars: Sciences 200 pixels high from x 20, Arts 100 high from x 120.
+        EXPECT_EQ(pixel(view, 70, 60), 0x00FFFFu);
+        EXPECT_EQ(pixel(view, 170, 200), 0xFF00FFu);
+        EXPECT_EQ(pixel(view, 170, 40), 0xFFFFFFu);
+        click(w, 112);
+        EXPECT_EQ(pixel(view, 170, 40), 0xFF00FFu);
+        EXPECT_EQ(f.platform.beeps, 0);
+        click(w, 1);
+    });
+    showCollectionChart(f.ws);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(f.ws.charts.chartLevel, 0);
+}
+
+TEST_F(ChartDialogsTest, DevelopOpensTheNestedChartOfTheChosenCategory)
+{
+    QString nestedTitle, nestedLegend;
+    int levelInNested = 0;
+    bool backToFirst = false;
+    test::onNextModal([&](QWidget *chart) {
+        test::onNextModal(
+            [&](QWidget *develop) {
+                EXPECT_EQ(develop->objectName(), "dialog_22");
+                EXPECT_EQ(develop->windowTitle(), QString("Développement d'un niveau"));
+                auto *list = develop->findChild<QListWidget *>("102");
+                auto *edit = develop->findChild<QLineEdit *>("101");
+                ASSERT_TRUE(list && edit);
+                EXPECT_EQ(list->accessibleName(), QString("Catégories disponibles :"));
+                EXPECT_EQ(edit->accessibleName(), QString("Catégorie choisie :"));
+                ASSERT_EQ(list->count(), 2);
+                // Sorted by their texts.
+                EXPECT_EQ(list->item(0)->text(), QString("3 Sciences"));
+                EXPECT_EQ(list->item(1)->text(), QString("7 Arts"));
+                // OK with nothing chosen keeps the dialog open.
+                list->setCurrentRow(-1);
+                EXPECT_EQ(edit->text(), QString());
+                click(develop, 1);
+                EXPECT_TRUE(develop->isVisible());
+                test::onNextModal(
+                    [&](QWidget *nested) {
+                        nestedTitle = nested->windowTitle();
+                        nestedLegend = nested->findChild<ChartView *>()->accessibleDescription();
+                        levelInNested = f.ws.charts.chartLevel;
+                        click(nested, 1);
+                    },
+                    chart); // not `develop`: the nested chart may take the closed dialog's place in memory
+                list->setCurrentRow(1);
+                EXPECT_EQ(edit->text(), QString("7 Arts"));
+                list->setCurrentRow(0);
+                EXPECT_EQ(edit->text(), QString("3 Sciences"));
+                click(develop, 1);
+            },
+            chart);
+        click(chart, 111);
+        backToFirst = chart->isVisible() && f.ws.charts.chartLevel == 1
+            && chart->findChild<ChartView *>()->accessibleDescription().startsWith("   2    66.67 %  Sciences");
+        click(chart, 1);
+    });
+    showCollectionChart(f.ws);
+    EXPECT_EQ(nestedTitle, QString("Composition du fonds : Sciences"));
+    EXPECT_EQ(nestedLegend, QString("   1    50.00 %  Physique\n   1    50.00 %  Chimie"));
+    EXPECT_EQ(levelInNested, 2);
+    EXPECT_TRUE(backToFirst);
+    EXPECT_EQ(f.ws.charts.chartLevel, 0);
+}
+
+TEST(ChartMenuTest, CompositionOfTheNewFileShowsTheEmptyChartMessage)
+{
+    test::FakePlatform platform;
+    MainWindow w(&platform);
+    w.show();
+    QString title, legend;
+    test::onNextModal([&](QWidget *chart) {
+        title = chart->windowTitle();
+        legend = chart->findChild<ChartView *>()->accessibleDescription();
+        QTest::keyClick(chart, Qt::Key_Escape);
+    });
+    w.action(901)->trigger();
+    EXPECT_EQ(title, QString("Composition du fonds"));
+    EXPECT_EQ(legend, QString("Aucune concordance dans le fichier courant"));
+    EXPECT_EQ(w.workspace().charts.chartLevel, 0);
+}
+
+} // namespace
+} // namespace tav
