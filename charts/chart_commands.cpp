@@ -14,7 +14,8 @@ namespace {
 
 void refuse(Workspace &ws, const char *text, const char *caption)
 {
-    ws.platform.messageBox(MessageOwner::MainWindow, text, caption, MessageIcon::Exclamation, MessageButtons::Ok);
+    ws.platform.messageBox(
+        MessageOwner::MainWindow, text, caption, MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 } // namespace
@@ -128,7 +129,8 @@ void developCategory(Workspace &ws, CompositionChart &chart)
             labels.push_back(c.label);
     if (!ws.chartDialogs)
         return;
-    if (!ws.chartDialogs->runDevelop(labels, [&chart](const std::string &text) { return chart.chooseCategory(text); }))
+    if (!ws.chartDialogs->runDevelop(
+            labels, [&chart](const std::string &text) { return chart.chooseCategory(text); }))
         return;
     std::unique_ptr<CompositionChart> nested = chart.makeNested();
     runChart(ws, *nested);

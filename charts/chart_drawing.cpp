@@ -12,25 +12,25 @@ namespace {
 
 // The default 20-colour palette of the system, entries 0 to 19.
 constexpr std::array<Rgb, 20> kPalette = { {
-    { 0, 0, 0 },       // 0 black
-    { 128, 0, 0 },     // 1 dark red
-    { 0, 128, 0 },     // 2 dark green
-    { 128, 128, 0 },   // 3 dark yellow
-    { 0, 0, 128 },     // 4 dark blue
-    { 128, 0, 128 },   // 5 dark magenta
-    { 0, 128, 128 },   // 6 dark cyan
+    { 0, 0, 0 }, // 0 black
+    { 128, 0, 0 }, // 1 dark red
+    { 0, 128, 0 }, // 2 dark green
+    { 128, 128, 0 }, // 3 dark yellow
+    { 0, 0, 128 }, // 4 dark blue
+    { 128, 0, 128 }, // 5 dark magenta
+    { 0, 128, 128 }, // 6 dark cyan
     { 192, 192, 192 }, // 7 light grey
     { 192, 220, 192 }, // 8 money green
     { 166, 202, 240 }, // 9 sky blue
     { 255, 251, 240 }, // 10 cream
     { 160, 160, 164 }, // 11 medium grey
     { 128, 128, 128 }, // 12 dark grey
-    { 255, 0, 0 },     // 13 red
-    { 0, 255, 0 },     // 14 green
-    { 255, 255, 0 },   // 15 yellow
-    { 0, 0, 255 },     // 16 blue
-    { 255, 0, 255 },   // 17 magenta
-    { 0, 255, 255 },   // 18 cyan
+    { 255, 0, 0 }, // 13 red
+    { 0, 255, 0 }, // 14 green
+    { 255, 255, 0 }, // 15 yellow
+    { 0, 0, 255 }, // 16 blue
+    { 255, 0, 255 }, // 17 magenta
+    { 0, 255, 255 }, // 18 cyan
     { 255, 255, 255 }, // 19 white
 } };
 
@@ -79,7 +79,8 @@ std::string legendText(const CompositionChart &chart, int i, bool onPaper)
     const ChartCategory &c = chart.categories[static_cast<std::size_t>(i)];
     const double percent = chart.total ? 100.0 * c.tally / chart.total : 0;
     char head[64];
-    std::snprintf(head, sizeof head, "%4u    %*.2f %%  ", static_cast<unsigned>(c.tally), onPaper ? 6 : 3, percent);
+    std::snprintf(
+        head, sizeof head, "%4u    %*.2f %%  ", static_cast<unsigned>(c.tally), onPaper ? 6 : 3, percent);
     return head + ansiToUtf8(categoryDescription(c, chart.depth));
 }
 

@@ -49,8 +49,8 @@ class ChartPrintout : public Printout
 public:
     struct Page
     {
-        std::string title;    // the dialog's caption, at most 80 characters (UTF-8)
-        std::string path;     // the card file's full path (UTF-8)
+        std::string title; // the dialog's caption, at most 80 characters (UTF-8)
+        std::string path; // the card file's full path (UTF-8)
         std::string dateTime; // the date-and-time line (UTF-8)
         int screenDpiX = 96;
         int screenDpiY = 96;

@@ -30,15 +30,21 @@ inline constexpr std::size_t kChartCodeLength = 20;
 
 struct ChartCategory
 {
-    std::string code;   // the category key (Windows-1252)
-    std::string label;  // the classification entry found for the key: code, blank, title
+    std::string code; // the category key (Windows-1252)
+    std::string label; // the classification entry found for the key: code, blank, title
     std::uint32_t tally = 0;
     // The category "Autres" that stands for `mergedCount` smaller categories.
     bool merged = false;
     int mergedCount = 0;
 };
 
-enum class ChartKind { Collection, Selection, Student, Class };
+enum class ChartKind
+{
+    Collection,
+    Selection,
+    Student,
+    Class
+};
 
 class CompositionChart
 {
@@ -72,7 +78,7 @@ public:
 
     std::vector<ChartCategory> categories;
     const CompositionChart *parentChart = nullptr;
-    std::string selectedCode;  // Windows-1252
+    std::string selectedCode; // Windows-1252
     std::string selectedLabel; // Windows-1252
     std::array<std::uint32_t, kMaxChartCategories + 1> values {};
     int categoryCount = 0;

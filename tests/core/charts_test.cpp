@@ -51,7 +51,8 @@ struct ChartFixture : test::SearchFixture
         for (const auto &t : texts)
             ws.banks.classification.entries.push_back(entry(t));
     }
-    CardRecord &card(const std::string &cote, const std::string &title = "Brevet", const std::string &number = "1")
+    CardRecord &card(
+        const std::string &cote, const std::string &title = "Brevet", const std::string &number = "1")
     {
         CardRecord &c = add({ title });
         setFieldText(c, FieldClassCode, cote);
@@ -68,7 +69,8 @@ struct ChartFixture : test::SearchFixture
             setFixedText(e.number, number);
             e.preparedYear = 2024;
             const auto bytes = encodeStudentHistoryEntry(e);
-            out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.write(
+                reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
     }
     void openClass(const std::vector<std::string> &names)
@@ -142,7 +144,7 @@ TEST(ChartCollectionTest, CategoriesInOrderOfFirstAppearanceWithTheirCounts)
     f.card("7B");
     f.card("3C");
     f.card("9Z"); // no section 9: not counted
-    f.card("");   // no key
+    f.card(""); // no key
     showCollectionChart(f.ws);
     const auto &c = f.only();
     EXPECT_EQ(c.caption, "Composition du fonds");
@@ -171,11 +173,12 @@ TEST(ChartCollectionTest, DevelopingACategoryCountsItsSubCategoriesOneLevelDeepe
     for (const char *cote : { "31", "71", "32", "31", "3" })
         f.card(cote);
     f.chartDialogs.developChoices = { "3 Sciences" };
-    f.chartDialogs.actions.push_back([](Workspace &ws, CompositionChart &chart) { developCategory(ws, chart); });
+    f.chartDialogs.actions.push_back(
+        [](Workspace &ws, CompositionChart &chart) { developCategory(ws, chart); });
     showCollectionChart(f.ws);
     ASSERT_EQ(f.chartDialogs.shown.size(), 2u);
-    EXPECT_EQ(f.chartDialogs.offeredLabels,
-        (std::vector<std::vector<std::string>> { { "3 Sciences", "7 Arts" } }));
+    EXPECT_EQ(
+        f.chartDialogs.offeredLabels, (std::vector<std::vector<std::string>> { { "3 Sciences", "7 Arts" } }));
     const auto &nested = f.chartDialogs.shown[1];
     EXPECT_EQ(nested.caption, "Composition du fonds : Sciences");
     EXPECT_EQ(nested.depth, 2);
@@ -192,7 +195,8 @@ TEST(ChartCollectionTest, DevelopmentWithoutMatchShowsItsMessage)
     f.card("3");
     f.chartDialogs.developChoices = { "", "3 Sciences" }; // an empty choice keeps dialog_22 open
     test::RecordingCanvas canvas;
-    f.chartDialogs.actions.push_back([](Workspace &ws, CompositionChart &chart) { developCategory(ws, chart); });
+    f.chartDialogs.actions.push_back(
+        [](Workspace &ws, CompositionChart &chart) { developCategory(ws, chart); });
     f.chartDialogs.actions.push_back([&canvas](Workspace &ws, CompositionChart &chart) {
         paintChart(canvas, chart, ws.charts.chartLevel);
         // Nothing to develop, switch or print in an empty chart.
@@ -203,7 +207,8 @@ TEST(ChartCollectionTest, DevelopmentWithoutMatchShowsItsMessage)
     showCollectionChart(f.ws);
     ASSERT_EQ(f.chartDialogs.shown.size(), 2u);
     EXPECT_TRUE(f.chartDialogs.shown[1].categories.empty());
-    EXPECT_TRUE(canvas.findText("Aucun d\xC3\xA9veloppement pour la cat\xC3\xA9gorie demand\xC3\xA9""e"));
+    EXPECT_TRUE(canvas.findText("Aucun d\xC3\xA9veloppement pour la cat\xC3\xA9gorie demand\xC3\xA9"
+                                "e"));
     EXPECT_EQ(f.platform.beeps, 3);
     EXPECT_TRUE(f.printing.kinds.empty());
     EXPECT_EQ(f.chartDialogs.offeredLabels.size(), 1u);
@@ -254,14 +259,16 @@ TEST(ChartSelectionTest, CountsTheCardsOfTheCurrentLevel)
     f.card("31").levelRank[1] = 2;
     f.ws.cards.currentLevel = 1;
     f.chartDialogs.developChoices = { "3 Sciences" };
-    f.chartDialogs.actions.push_back([](Workspace &ws, CompositionChart &chart) { developCategory(ws, chart); });
+    f.chartDialogs.actions.push_back(
+        [](Workspace &ws, CompositionChart &chart) { developCategory(ws, chart); });
     showSelectionChart(f.ws);
     ASSERT_EQ(f.chartDialogs.shown.size(), 2u);
     EXPECT_EQ(f.chartDialogs.shown[0].caption, "S\xC3\xA9lection ");
     EXPECT_EQ(tallies(f.chartDialogs.shown[0].categories), (std::vector<Tally> { { "3", "3 Sciences", 2 } }));
     EXPECT_EQ(f.chartDialogs.shown[1].caption, "S\xC3\xA9lection  : Sciences");
     EXPECT_EQ(f.chartDialogs.shown[1].kind, ChartKind::Selection);
-    EXPECT_EQ(tallies(f.chartDialogs.shown[1].categories), (std::vector<Tally> { { "31", "31 Physique", 2 } }));
+    EXPECT_EQ(
+        tallies(f.chartDialogs.shown[1].categories), (std::vector<Tally> { { "31", "31 Physique", 2 } }));
 }
 
 TEST(ChartStudentTest, EachPreparationCountsByTitleAndNumber)
@@ -278,7 +285,8 @@ TEST(ChartStudentTest, EachPreparationCountsByTitleAndNumber)
     showStudentChart(f.ws);
     const auto &c = f.only();
     EXPECT_EQ(c.caption, "Brevets ELEVEA");
-    EXPECT_EQ(tallies(c.categories), (std::vector<Tally> { { "3", "31 Physique", 3 }, { "7", "7 Arts", 1 } }));
+    EXPECT_EQ(
+        tallies(c.categories), (std::vector<Tally> { { "3", "31 Physique", 3 }, { "7", "7 Arts", 1 } }));
     EXPECT_EQ(c.total, 4u);
     EXPECT_TRUE(f.ws.students.studentHistory.empty());
 }
@@ -323,14 +331,16 @@ TEST(ChartClassTest, AddsTheHistoriesOfEveryStudentThatHasOne)
     f.history("PAUL", { { "Lecteur", "1" }, { "Peintre", "2" } });
     f.history("LUCIE", { { "Peintre", "2" }, { "Peintre", "2" } });
     f.chartDialogs.developChoices = { "7 Arts" };
-    f.chartDialogs.actions.push_back([](Workspace &ws, CompositionChart &chart) { developCategory(ws, chart); });
+    f.chartDialogs.actions.push_back(
+        [](Workspace &ws, CompositionChart &chart) { developCategory(ws, chart); });
     showClassChart(f.ws);
     ASSERT_EQ(f.chartDialogs.shown.size(), 2u);
     EXPECT_EQ(f.chartDialogs.shown[0].caption, "Brevets CM2 (2 emp)");
     EXPECT_EQ(tallies(f.chartDialogs.shown[0].categories),
         (std::vector<Tally> { { "3", "3 Sciences", 1 }, { "7", "7 Arts", 3 } }));
     EXPECT_EQ(f.chartDialogs.shown[1].caption, "Brevets CM2 (2 emp) : Arts");
-    EXPECT_EQ(tallies(f.chartDialogs.shown[1].categories), (std::vector<Tally> { { "71", "71 Peinture", 3 } }));
+    EXPECT_EQ(
+        tallies(f.chartDialogs.shown[1].categories), (std::vector<Tally> { { "71", "71 Peinture", 3 } }));
     EXPECT_EQ(f.ws.students.currentStudent->name.data(), std::string("LUCIE"));
     EXPECT_TRUE(f.ws.students.studentHistory.empty());
 }
@@ -497,8 +507,13 @@ TEST(ChartLegendTest, CountPercentageAndDescription)
 TEST(ChartColourTest, PaletteEntriesFromEighteenDown)
 {
     const std::pair<int, Rgb> cases[] = {
-        { 0, { 0, 255, 255 } }, { 3, { 255, 255, 0 } }, { 5, { 255, 0, 0 } }, { 8, { 255, 251, 240 } },
-        { 12, { 0, 128, 128 } }, { 17, { 128, 0, 0 } }, { 18, { 0, 0, 0 } },
+        { 0, { 0, 255, 255 } },
+        { 3, { 255, 255, 0 } },
+        { 5, { 255, 0, 0 } },
+        { 8, { 255, 251, 240 } },
+        { 12, { 0, 128, 128 } },
+        { 17, { 128, 0, 0 } },
+        { 18, { 0, 0, 0 } },
     };
     for (const auto &[i, rgb] : cases)
         EXPECT_EQ(categoryColour(i), rgb) << i;

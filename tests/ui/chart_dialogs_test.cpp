@@ -69,8 +69,7 @@ TEST_F(ChartDialogsTest, SwitchRedrawsThePieAsAHistogramAndBack)
         auto *view = w->findChild<ChartView *>();
         ASSERT_TRUE(view);
         EXPECT_EQ(view->accessibleName(), QString("Graphique"));
-        EXPECT_EQ(view->accessibleDescription(),
-            QString("   2    66.67 %  Sciences\n   1    33.33 %  Arts"));
+        EXPECT_EQ(view->accessibleDescription(), QString("   2    66.67 %  Sciences\n   1    33.33 %  Arts"));
         // The pie: cyan for Sciences (two thirds clockwise from three o'clock), magenta for Arts.
         EXPECT_EQ(pixel(view, 170, 200), 0x00FFFFu);
         EXPECT_EQ(pixel(view, 170, 40), 0xFF00FFu);
@@ -130,7 +129,8 @@ TEST_F(ChartDialogsTest, DevelopOpensTheNestedChartOfTheChosenCategory)
             chart);
         click(chart, 111);
         backToFirst = chart->isVisible() && f.ws.charts.chartLevel == 1
-            && chart->findChild<ChartView *>()->accessibleDescription().startsWith("   2    66.67 %  Sciences");
+            && chart->findChild<ChartView *>()->accessibleDescription().startsWith(
+                "   2    66.67 %  Sciences");
         click(chart, 1);
     });
     showCollectionChart(f.ws);
