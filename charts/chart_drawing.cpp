@@ -47,17 +47,19 @@ void radial(double r, std::uint32_t v, std::uint32_t total, int &x, int &y)
     y = roundHalfAway(r * std::sin(theta));
 }
 
-// One slice of the pie between the cumulative values of category i, in its colours. A
-// slice too thin to reach from one pixel to the next is left out: its two radials would
-// meet, which draws a whole disc.
+// One slice of the pie between the cumulative values of category i, in its colours. When
+// its two radials fall on the same pixel, a slice is drawn as the whole disc: that is right
+// for a slice of (nearly) the whole pie, and a thin one is left out instead of covering
+// every other slice.
 // The radials are on the circle of radius r, the ellipse bounded by (-bx, -by)-(bx, by).
 void drawSlice(Canvas &canvas, const CompositionChart &chart, int i, int r, int bx, int by)
 {
     int x1, y1, x2, y2;
     radial(r, chart.values[static_cast<std::size_t>(i + 1)], chart.total, x1, y1);
     radial(r, chart.values[static_cast<std::size_t>(i)], chart.total, x2, y2);
-    const bool whole = chart.categories[static_cast<std::size_t>(i)].tally == chart.total;
-    if (x1 == x2 && y1 == y2 && !whole)
+    const std::uint64_t span
+        = chart.values[static_cast<std::size_t>(i + 1)] - chart.values[static_cast<std::size_t>(i)];
+    if (x1 == x2 && y1 == y2 && 2 * span <= chart.total)
         return;
     canvas.drawPie(-bx, -by, bx, by, x1, y1, x2, y2);
 }

@@ -471,6 +471,22 @@ TEST(ChartGeometryTest, CountsOneOneTwoGiveQuarterQuarterHalfAndBarsOf67)
     EXPECT_TRUE(bars.findText("   2    50.00 %  Cat2"));
 }
 
+TEST(ChartGeometryTest, SlicesWhoseRadialsMeetAreTheWholeDiscOrNothing)
+{
+    // 9999 of 10000: both radials of the large slice round to (100, 0), and so do the tiny
+    // slice's; the large one fills the disc, the tiny one is not drawn over it.
+    GivenChart chart({ 9999, 1 });
+    test::RecordingCanvas canvas;
+    drawPie(canvas, chart, 1);
+    auto slices = itemsOf(canvas, DrawnItem::Pie);
+    ASSERT_EQ(slices.size(), 1u);
+    EXPECT_EQ(slices[0]->brush, (Rgb { 0, 255, 255 }));
+    EXPECT_EQ(std::make_pair(slices[0]->rx1, slices[0]->ry1), std::make_pair(slices[0]->rx2, slices[0]->ry2));
+    // Both legend lines are there.
+    EXPECT_TRUE(canvas.findText("9999    99.99 %  Cat0"));
+    EXPECT_TRUE(canvas.findText("   1    0.01 %  Cat1"));
+}
+
 TEST(ChartGeometryTest, SwitchAndBackRestoresTheCumulativeValues)
 {
     ChartFixture f;
