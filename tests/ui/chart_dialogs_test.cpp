@@ -9,8 +9,10 @@
 
 #include "core/search_fixture.h"
 #include "support/fake_platform.h"
+#include "support/recording_canvas.h"
 #include "ui/modal_helper.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
@@ -139,6 +141,30 @@ TEST_F(ChartDialogsTest, DevelopOpensTheNestedChartOfTheChosenCategory)
     EXPECT_EQ(levelInNested, 2);
     EXPECT_TRUE(backToFirst);
     EXPECT_EQ(f.ws.charts.chartLevel, 0);
+}
+
+TEST_F(ChartDialogsTest, PrintButtonPrintsTheKindShownOnOnePage)
+{
+    test::RecordingPrintingService printing;
+    f.ws.printing = &printing;
+    test::onNextModal([&](QWidget *w) {
+        click(w, 112);
+        click(w, 110);
+        EXPECT_TRUE(w->isVisible()); // the chart stays open
+        click(w, 1);
+    });
+    showCollectionChart(f.ws);
+    ASSERT_EQ(printing.kinds, (std::vector<PrinterKind> { PrinterKind::Chart }));
+    EXPECT_EQ(printing.jobTitles[0], "Composition du fonds");
+    EXPECT_EQ(printing.canvas.pages, 1);
+    EXPECT_TRUE(printing.canvas.findText("   2     66.67 %  Sciences"));
+    int bars = 0, pies = 0;
+    for (const auto &i : printing.canvas.items) {
+        bars += i.kind == test::DrawnItem::Rectangle;
+        pies += i.kind == test::DrawnItem::Pie;
+    }
+    EXPECT_EQ(bars, 4); // two bars and their two legend boxes
+    EXPECT_EQ(pies, 0);
 }
 
 TEST(ChartMenuTest, CompositionOfTheNewFileShowsTheEmptyChartMessage)
