@@ -1,5 +1,6 @@
 #include "app/card_display_view.h"
 
+#include "app/accessible_widgets.h"
 #include "app/card_view_painting.h"
 #include "app/text_convert.h"
 #include "cards/field_labels.h"
@@ -44,6 +45,9 @@ CardDisplayView::CardDisplayView(Workspace &ws, QWidget *parent) : QWidget(paren
     offerers_->setGeometry(96, 252, 144, 104);
     offerers_->setAccessibleName(QString::fromUtf8(fieldLabel(10)));
     offerers_->setFocusPolicy(Qt::NoFocus);
+    mark_ = new PaintedText(this);
+    mark_->setObjectName(QStringLiteral("ClassMark"));
+    mark_->setGeometry(kClassMarkArea);
     setLevelFieldVisible(ws_.levelFieldShown);
     refresh();
 }
@@ -67,6 +71,7 @@ void CardDisplayView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     paintFieldLabels(painter);
     paintClassMark(painter, ws_);
+    mark_->setText(QStringLiteral("Marque de classe"), classMarkDescription(ws_));
 }
 
 } // namespace tav

@@ -10,6 +10,7 @@ class QListWidget;
 
 namespace tav {
 
+class PaintedText;
 struct Workspace;
 
 class CardDisplayView : public QWidget
@@ -29,6 +30,7 @@ private:
     Workspace &ws_;
     std::array<QLineEdit *, 14> edits_{};
     QListWidget *offerers_ = nullptr;
+    PaintedText *mark_ = nullptr;
 };
 
 } // namespace tav

@@ -1,5 +1,6 @@
 #include "app/card_entry_view.h"
 
+#include "app/accessible_widgets.h"
 #include "app/card_view_painting.h"
 #include "app/french_sort.h"
 #include "app/text_convert.h"
@@ -54,15 +55,18 @@ CardEntryView::CardEntryView(Workspace &ws, QWidget *parent) : QWidget(parent), 
     edits_[6]->setReadOnly(true);
 
     for (int j = 1; j <= 7; ++j) {
-        auto *c = new QComboBox(this);
+        auto *c = new LabelledComboBox(this);
         c->setObjectName(QString::number(600 + j));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setDuplicatesEnabled(false);
+        // The edit part keeps exactly what is typed: no completion from the list.
+        c->setCompleter(nullptr);
         c->setMaxVisibleItems(4);
         c->setGeometry(kComboPlaces[j].x, kComboPlaces[j].y, kComboPlaces[j].w, 24);
         c->lineEdit()->setMaxLength(fieldSize(j + 6) - 1);
         c->setAccessibleName(QString::fromUtf8(fieldLabel(kComboLabel[j])));
+        c->lineEdit()->setAccessibleName(QString::fromUtf8(fieldLabel(kComboLabel[j])));
         c->lineEdit()->installEventFilter(this);
         c->installEventFilter(this);
         connect(c, &QComboBox::editTextChanged, this, [this, j](const QString &text) {
@@ -81,6 +85,9 @@ CardEntryView::CardEntryView(Workspace &ws, QWidget *parent) : QWidget(parent), 
     offerers_->setGeometry(96, 252, 144, 104);
     offerers_->setAccessibleName(QString::fromUtf8(fieldLabel(10)));
     offerers_->installEventFilter(this);
+    mark_ = new PaintedText(this);
+    mark_->setObjectName(QStringLiteral("ClassMark"));
+    mark_->setGeometry(kClassMarkArea);
 
     // Tab order follows the fields as they stand on the card.
     QWidget *order[] = {edits_[1], edits_[2], combos_[5], edits_[3], combos_[1], combos_[2],
@@ -137,12 +144,20 @@ void CardEntryView::clipboard(ClipboardAction action)
         return;
     QLineEdit *target = where->combo ? combos_[static_cast<std::size_t>(where->index)]->lineEdit()
                                      : edits_[static_cast<std::size_t>(where->index)];
+    // QLineEdit's cut, paste and del ignore the read-only setting: only Copy may act on
+    // Obtenu par and Disponibilité.
+    if (target->isReadOnly() && action != ClipboardAction::Copy)
+        return;
     // The text changes reach the model through the controls' change notifications.
     switch (action) {
     case ClipboardAction::Cut: target->cut(); break;
     case ClipboardAction::Copy: target->copy(); break;
     case ClipboardAction::Paste: target->paste(); break;
-    case ClipboardAction::Clear: target->del(); break;
+    case ClipboardAction::Clear:
+        // Effacer deletes the selection, never the character after the cursor.
+        if (target->hasSelectedText())
+            target->del();
+        break;
     }
 }
 
@@ -151,6 +166,7 @@ void CardEntryView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     paintFieldLabels(painter);
     paintClassMark(painter, ws_);
+    mark_->setText(QStringLiteral("Marque de classe"), classMarkDescription(ws_));
 }
 
 void CardEntryView::mousePressEvent(QMouseEvent *event)

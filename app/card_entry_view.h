@@ -13,6 +13,7 @@ class QListWidget;
 
 namespace tav {
 
+class PaintedText;
 struct Workspace;
 
 enum class ClipboardAction { Cut, Copy, Paste, Clear };
@@ -47,6 +48,7 @@ private:
     std::array<QLineEdit *, 7> edits_{};
     std::array<QComboBox *, 8> combos_{};
     QListWidget *offerers_ = nullptr;
+    PaintedText *mark_ = nullptr;
     bool loading_ = false;
     bool mousePressed_ = false;
 };

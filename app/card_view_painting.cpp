@@ -1,5 +1,6 @@
 #include "app/card_view_painting.h"
 
+#include "app/text_convert.h"
 #include "cards/field_labels.h"
 #include "session/workspace.h"
 
@@ -15,7 +16,7 @@ struct LabelPos
 constexpr LabelPos kLabelPos[15] = {{0, 0},     {8, 16},    {200, 16},  {8, 56},    {8, 96},
                                     {8, 136},   {8, 176},   {8, 216},   {324, 256}, {360, 16},
                                     {8, 256},   {324, 328}, {324, 292}, {8, 364},   {324, 364}};
-const QRect kMarkArea(552, 248, 64, 64);
+const QRect &kMarkArea = kClassMarkArea;
 
 } // namespace
 
@@ -23,6 +24,19 @@ QColor colorFromWindows(unsigned value)
 {
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                   static_cast<int>((value >> 16) & 0xFF));
+}
+
+QString classMarkDescription(const Workspace &ws)
+{
+    const CardRecord *card = ws.cards.currentCard;
+    if (!card || !ws.cards.header || card->classIndex >= 16 || card->markKind == 0)
+        return QStringLiteral("aucune");
+    const HeaderRecord &h = *ws.cards.header;
+    const QString code = ansiToQString(fixedText(h.classCodes[card->classIndex]));
+    if (card->markKind == 1)
+        return QStringLiteral("disque de couleur %1, classe %2")
+            .arg(colorFromWindows(h.classColors[card->classIndex]).name(QColor::HexRgb).toUpper(), code);
+    return QStringLiteral("image de la classe %1").arg(code);
 }
 
 void paintFieldLabels(QPainter &painter)

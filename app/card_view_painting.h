@@ -11,8 +11,13 @@ void paintFieldLabels(QPainter &painter);
 // The class mark of the current card in the 64 x 64 square at (552, 248): an empty white
 // square, a disc of the class colour, or the class picture.
 void paintClassMark(QPainter &painter, Workspace &ws);
+// What the class mark shows, in words, for screen readers: "aucune", "disque de couleur
+// #RRGGBB, classe X" or "image de la classe X".
+QString classMarkDescription(const Workspace &ws);
 // A Windows colour value (0x00BBGGRR) as a QColor.
 QColor colorFromWindows(unsigned value);
+
+inline const QRect kClassMarkArea(552, 248, 64, 64);
 
 constexpr int kViewMinimumWidth = 620;
 constexpr int kViewMinimumHeight = 400;

@@ -9,6 +9,9 @@
 #include "app/qt_platform.h"
 #include "app/selection_indicator.h"
 #include "app/text_convert.h"
+#include "banks/card_offerers.h"
+#include "banks/offerer_bank.h"
+#include "banks/ui/qt_offerer_dialogs.h"
 #include "cards/card_operations.h"
 #include "cards/sort_order.h"
 #include "cards/ui/delete_card_dialog.h"
@@ -17,6 +20,7 @@
 #include "charts/chart_commands.h"
 #include "charts/ui/qt_chart_dialogs.h"
 #include "search/brevet_count_search.h"
+#include "search/offerer_search.h"
 #include "search/selection.h"
 #include "search/student_search.h"
 #include "search/title_search.h"
@@ -25,6 +29,9 @@
 #include "students/classes.h"
 #include "students/ui/qt_student_dialogs.h"
 #include "search/ui/qt_search_dialogs.h"
+#include "print/print_commands.h"
+#include "print/ui/qt_print_dialogs.h"
+#include "print/ui/qt_printing_service.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
 #include "session/status_texts.h"
@@ -48,12 +55,20 @@ MainWindow::MainWindow(Platform *platform)
     setObjectName("MainWindow");
     setWindowIcon(QIcon(QStringLiteral(":/icons/tavorne.png")));
 
-    searchDialogs_ = std::make_unique<QtSearchDialogs>(this);
+    auto searchDialogs = std::make_unique<QtSearchDialogs>(this);
+    searchDialogs->printHistory = [this] { printSearchHistory(*ws_); };
+    searchDialogs_ = std::move(searchDialogs);
     ws_->searchDialogs = searchDialogs_.get();
+    printing_ = std::make_unique<QtPrintingService>(this, *platform_);
+    ws_->printing = printing_.get();
+    printDialogs_ = std::make_unique<QtPrintDialogs>(this);
+    ws_->printDialogs = printDialogs_.get();
     studentDialogs_ = std::make_unique<QtStudentDialogs>(this, *ws_);
     ws_->studentDialogs = studentDialogs_.get();
     chartDialogs_ = std::make_unique<QtChartDialogs>(this);
     ws_->chartDialogs = chartDialogs_.get();
+    offererDialogs_ = std::make_unique<QtOffererDialogs>(this);
+    ws_->offererDialogs = offererDialogs_.get();
 
     client_ = new ClientArea(this);
     client_->boxText = [this](StatusBox box, int level) -> std::string {
@@ -81,6 +96,7 @@ MainWindow::MainWindow(Platform *platform)
     ws_->screenDpiX = logicalDpiX();
     ws_->screenDpiY = logicalDpiY();
     showDisplayView();
+    client_->repaintAllBoxes();
     setMinimumSize(640, 480);
 }
 
@@ -92,6 +108,7 @@ MainWindow::~MainWindow()
     ws_->historyBuffer = {};
     freeStudentList(ws_->students);
     releaseSearchHistory(*ws_);
+    freeOffererBank(*ws_);
     // The views refer to the workspace: they go before it.
     delete entryView_;
     delete displayView_;
@@ -185,6 +202,11 @@ void MainWindow::dispatch(int id)
     case cmd::Save: saveCardFile(ws); break;
     case cmd::SaveAs: saveCardFileAs(ws); break;
     case cmd::Quit: quit(); break;
+    case cmd::PrintComplete: printCompleteCards(ws); break;
+    case cmd::PrintPartial: printPartialCards(ws); break;
+    case cmd::PrintQuarters: printQuarters(ws); break;
+    case cmd::PrintLabels: printLabels(ws); break;
+    case cmd::PrinterSetup: setupPrinter(ws); break;
 
     case cmd::DataEntryMode: toggleDataEntryMode(ws); break;
     case cmd::Cut:
@@ -200,10 +222,14 @@ void MainWindow::dispatch(int id)
     case cmd::AutoNumbering: toggleAutoNumbering(ws); break;
     case cmd::LevelField: toggleLevelField(ws); break;
     case cmd::SortCards: chooseSortKeys(ws); break;
+    case cmd::CardOfferers: editCardOfferers(ws); break;
+    case cmd::LinkOfferers: editOffererLinks(ws); break;
+    case cmd::LinkedOfferers: showLinkedOfferers(ws); break;
 
     case cmd::SearchTitle: searchByTitle(ws); break;
     case cmd::SearchStudent: searchByStudent(ws); break;
     case cmd::SearchBrevetCount: searchByBrevetCount(ws); break;
+    case cmd::SearchOfferers: searchByOfferers(ws); break;
     case cmd::SearchHistory: showSearchHistory(ws); break;
     case cmd::CancelSelections: cancelSelections(ws); break;
     case cmd::ModifyLevel: modifyLevel(ws); break;
@@ -228,6 +254,7 @@ void MainWindow::dispatch(int id)
     case cmd::About: showAbout(); break;
     case cmd::Help: showHelp(this); break;
     case cmd::Memory: showMemory(); break;
+    case cmd::OfferersBank: chooseOffererBank(ws); break;
     default:
         // The command's subsystem is not part of this program yet: the item does nothing.
         break;
@@ -245,6 +272,10 @@ void MainWindow::quit()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Closing by the frame commits what was typed, as Quit does, so that the save prompt
+    // sees it.
+    if (entryView_)
+        commitEdits(*ws_);
     if (confirmClose(*ws_))
         event->accept();
     else

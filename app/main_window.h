@@ -26,6 +26,9 @@ class SelectionIndicator;
 class SearchDialogs;
 class StudentDialogs;
 class ChartDialogs;
+class PrintingService;
+class PrintDialogs;
+class OffererDialogs;
 struct Workspace;
 
 class MainWindow : public QMainWindow, public Screen, public Dialogs
@@ -85,6 +88,9 @@ private:
     std::unique_ptr<SearchDialogs> searchDialogs_;
     std::unique_ptr<StudentDialogs> studentDialogs_;
     std::unique_ptr<ChartDialogs> chartDialogs_;
+    std::unique_ptr<PrintingService> printing_;
+    std::unique_ptr<PrintDialogs> printDialogs_;
+    std::unique_ptr<OffererDialogs> offererDialogs_;
     ClientArea *client_ = nullptr;
     CardEntryView *entryView_ = nullptr;
     CardDisplayView *displayView_ = nullptr;

@@ -1,4 +1,5 @@
 #include "app/qt_platform.h"
+#include "app/french_file_dialog.h"
 
 #include "app/progress_dialog.h"
 #include "app/text_convert.h"
@@ -177,6 +178,8 @@ std::optional<std::int64_t> parseMemAvailable(std::string_view meminfo)
 
 bool installQtFrenchTranslation(QCoreApplication &app)
 {
+    // Qt's locale is French: numbers, sizes, dates and file types read in French.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     auto *translator = new QTranslator(&app);
     if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
             QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -331,6 +334,7 @@ bool QtPlatform::chooseFile(std::string &path, const std::string &extension, boo
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Type de fichier :"));
     dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Enregistrer") : QStringLiteral("Ouvrir"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
+    frenchFileDialog(dialog);
 
     // The initial name: its folder is where the dialog starts; a pattern is not a name.
     const QFileInfo initial(QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size()))));

@@ -69,8 +69,8 @@ QString messageBoxText(const std::string &text);
 // MemAvailable of a /proc/meminfo text, in bytes; nullopt when it is not there.
 std::optional<std::int64_t> parseMemAvailable(std::string_view meminfo);
 
-// Loads Qt's own French texts (file dialog, overwrite question, edit menus) when they
-// are installed; answers whether they were found.
+// Makes French Qt's locale and loads Qt's own French texts (file dialog, overwrite
+// question, edit menus) when they are installed; answers whether they were found.
 bool installQtFrenchTranslation(QCoreApplication &app);
 
 } // namespace tav

@@ -56,10 +56,11 @@ QPixmap SelectionIndicator::selectionPicture()
 }
 
 SelectionIndicator::SelectionIndicator(std::function<int()> level, QWidget *parent)
-    : QWidget(parent), level_(std::move(level))
+    : AccessiblePictureButton(parent), level_(std::move(level))
 {
     setObjectName("SelectionIndicator");
     setAccessibleName(QStringLiteral("Indicateur de sélection"));
+    setAccessibleDescription(QStringLiteral("aucune sélection"));
     setGeometry(348, 0, 28, 28);
     pictures_[0] = noSelectionPicture();
     pictures_[1] = selectionPicture();
@@ -69,6 +70,15 @@ void SelectionIndicator::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, pictures_[showsSelection() ? 1 : 0]);
+    const QString state = showsSelection() ? QStringLiteral("sélection active") : QStringLiteral("aucune sélection");
+    if (accessibleDescription() != state)
+        setAccessibleDescription(state);
+}
+
+void SelectionIndicator::press()
+{
+    if (level_() > 0)
+        emit cancelRequested();
 }
 
 void SelectionIndicator::mousePressEvent(QMouseEvent *event)

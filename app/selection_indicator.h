@@ -1,14 +1,15 @@
 #pragma once
 // The 28 x 28 picture button of the strip: one picture while no selection is active, another
 // while one is. A click at a selection level above 0 cancels every selection.
+#include "app/accessible_widgets.h"
+
 #include <QPixmap>
-#include <QWidget>
 
 #include <functional>
 
 namespace tav {
 
-class SelectionIndicator : public QWidget
+class SelectionIndicator : public AccessiblePictureButton
 {
     Q_OBJECT
 public:
@@ -19,6 +20,8 @@ public:
     static QPixmap selectionPicture();
     // The picture shown now.
     bool showsSelection() const { return level_() > 0; }
+    // The press action of screen readers: a click (cancels the selections at a level above 0).
+    void press() override;
 
 signals:
     void cancelRequested();

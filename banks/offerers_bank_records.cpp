@@ -5,13 +5,11 @@
 #include "common/safe_file.h"
 
 #include <cstring>
-#include <filesystem>
+#include <iterator>
 #include <unordered_map>
 
 namespace tav {
-namespace {
-
-} // namespace
+namespace { } // namespace
 
 BankOfferer *OffererBank::find(std::string_view name)
 {
@@ -138,7 +136,10 @@ OffererBankStatus readOffererBank(const std::string &bankPath, OffererBank &bank
             status = OffererBankStatus::BadIndexSize;
         break;
     }
-    const BankOfferer *previousFrom = nullptr;
+    // An offerer's links must form one run. An index whose links of one offerer are split
+    // (not written by this program) gets them joined at the place of the first one, in
+    // their file order, so that no link is lost to the walks along a run.
+    std::unordered_map<const BankOfferer *, std::list<OffererLink>::iterator> runEnd;
     for (std::size_t at = 0; at + kOffererLinkSize <= index.size(); at += kOffererLinkSize) {
         OffererLink link;
         decodeOffererLink(index.data() + at, link);
@@ -148,10 +149,13 @@ OffererBankStatus readOffererBank(const std::string &bankPath, OffererBank &bank
             continue; // the index does not belong to this bank
         link.from = from->second;
         link.to = to->second;
-        OffererLink &kept = loaded.links.emplace_back(link);
-        if (kept.from != previousFrom)
-            kept.from->firstLink = &kept;
-        previousFrom = kept.from;
+        auto end = runEnd.find(link.from);
+        if (end == runEnd.end()) {
+            auto kept = loaded.links.insert(loaded.links.end(), link);
+            link.from->firstLink = &*kept;
+            runEnd.emplace(link.from, kept);
+        } else
+            end->second = loaded.links.insert(std::next(end->second), link);
     }
 
     bank = std::move(loaded);
@@ -182,31 +186,35 @@ std::vector<std::uint8_t> encodeOffererIndexFile(const OffererBank &bank)
     return bytes;
 }
 
-bool writeOffererBank(const std::string &bankPath, OffererBank &bank)
+OffererBankWrite writeOffererBankFiles(const std::string &bankPath, OffererBank &bank)
 {
     bank.renumber();
     const std::vector<std::uint8_t> offerers = encodeOffererBankFile(bank);
     const std::vector<std::uint8_t> links = encodeOffererIndexFile(bank);
     // The index holds the bank's numbers: both files are written whole before either is
-    // put in place, and the previous bank is kept aside until the index is in place too,
-    // so that a failure leaves the previous pair as it was.
-    const std::string previousBank = bankPath + "~";
-    std::error_code ec;
-    const bool hadBank = std::filesystem::exists(bankPath, ec);
-    SafeFile bankFile(bankPath, previousBank);
+    // put in place, and they are put in place together (the card file's save path), so
+    // that a failure leaves the previous pair as it was.
+    OffererBankWrite result;
+    SafeFile bankFile(bankPath);
     SafeFile indexFile(offererIndexPath(bankPath));
-    if (!bankFile.open() || !bankFile.write(offerers.data(), offerers.size()) || !indexFile.open()
-        || !indexFile.write(links.data(), links.size()) || !bankFile.commit())
-        return false;
-    if (!indexFile.commit()) {
-        if (hadBank)
-            std::filesystem::rename(previousBank, bankPath, ec);
-        else
-            std::filesystem::remove(bankPath, ec);
-        return false;
-    }
-    std::filesystem::remove(previousBank, ec);
-    return true;
+    auto failWith = [&result](const SafeFile &f) {
+        result.ok = false;
+        result.failedPath = f.path();
+        result.error = f.error();
+        return result;
+    };
+    if (!bankFile.open() || !bankFile.write(offerers.data(), offerers.size()))
+        return failWith(bankFile);
+    if (!indexFile.open() || !indexFile.write(links.data(), links.size()))
+        return failWith(indexFile);
+    if (SafeFile *failed = SafeFile::commitTogether({ &bankFile, &indexFile }))
+        return failWith(*failed);
+    return result;
+}
+
+bool writeOffererBank(const std::string &bankPath, OffererBank &bank)
+{
+    return writeOffererBankFiles(bankPath, bank).ok;
 }
 
 } // namespace tav

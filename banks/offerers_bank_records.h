@@ -92,8 +92,18 @@ OffererBankStatus readOffererBank(
 std::vector<std::uint8_t> encodeOffererBankFile(const OffererBank &bank);
 std::vector<std::uint8_t> encodeOffererIndexFile(const OffererBank &bank);
 
-// Renumbers the bank, then writes the bank and its index (each file replaced whole, never
-// left half written). Answers false when one of them could not be written.
+// What a write of the bank and its index led to.
+struct OffererBankWrite
+{
+    bool ok = true;
+    std::string failedPath; // the file that could not be written
+    int error = 0; // its system error
+};
+
+// Renumbers the bank, then writes the bank and its index: both go to temporary files and
+// are put in place together, so that a failure leaves the previous pair whole.
+OffererBankWrite writeOffererBankFiles(const std::string &bankPath, OffererBank &bank);
+// The same, answering only whether both files were written.
 bool writeOffererBank(const std::string &bankPath, OffererBank &bank);
 
 } // namespace tav

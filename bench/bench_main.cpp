@@ -75,6 +75,7 @@ struct Session
         : ws(platform, screen, dialogs)
     {
         ws.searchDialogs = &searchDialogs;
+        platform.defaultAnswer = MessageAnswer::Ok;
         buildNewCardList(ws);
     }
     bool open(const std::string &path)
@@ -337,6 +338,7 @@ public:
             { "BM_CommitTitleEdit", "BM_WalkBaseline", 5 },
             { "BM_ChartCompositionLevel1", "BM_CoteWalkBaseline", 3 },
             { "BM_ChartCompositionLevel2", "BM_CoteWalkBaseline", 3 },
+            { "BM_OffererSearchWithLinks/min_time:2.000/manual_time", "BM_OffererNamesWalkBaseline", 3 },
         };
         std::printf("\n%-24s %-24s %8s %8s\n", "benchmark", "baseline", "ratio", "limit");
         for (const auto &[measured, baseline, limit] : kPairs) {

@@ -119,6 +119,8 @@ Session::Session()
 {
     ws.searchDialogs = &searchDialogs;
     ws.studentDialogs = &studentDialogs;
+    // Every question an input leads to is answered OK.
+    platform.defaultAnswer = MessageAnswer::Ok;
     buildNewCardList(ws);
 }
 

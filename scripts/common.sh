@@ -2,7 +2,7 @@
 # configures and builds Tavorne in build/.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n libgmock-dev libgtest-dev fonts-liberation2)
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n libgmock-dev libgtest-dev fonts-liberation2 poppler-utils)
 
 install_missing() {
     local missing=()

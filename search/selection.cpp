@@ -2,6 +2,7 @@
 
 #include "cards/sort_order.h"
 #include "search/brevet_count_search.h"
+#include "search/offerer_search.h"
 #include "search/student_search.h"
 #include "search/title_search.h"
 #include "session/card_views.h"
@@ -93,6 +94,10 @@ void rerunSearchOfKind(Workspace &ws, std::uint8_t k)
         break;
     case kind::BrevetCount:
         searchByBrevetCount(ws);
+        break;
+    case kind::Offerer:
+    case kind::OffererWithLinks:
+        searchByOfferers(ws);
         break;
     default:
         break;

@@ -48,7 +48,9 @@ void toggleDataEntryMode(Workspace &ws)
     if (!ws.entry.exists)
         enterDataEntryMode(ws);
     else {
-        commitEdits(ws);
+        // A commit that moved the card shows its new rank before the view goes.
+        if (commitEdits(ws))
+            ws.screen.paintRankBox(0);
         leaveDataEntryMode(ws);
     }
 }
@@ -152,6 +154,14 @@ bool commitEdits(Workspace &ws)
         for (int i = 1; i <= 6; ++i) {
             if (!ws.entry.editModified[i])
                 continue;
+            // Obtenu par and Disponibilité change only through card operations: the view's
+            // text never reaches the card, and the view shows the card's text again.
+            if (i == FieldObtainedBy || i == FieldAvailability) {
+                ws.entry.edits[i] = std::string(fieldView(*card, i));
+                ws.entry.editModified[i] = false;
+                committed = true;
+                continue;
+            }
             setFieldText(*card, i, storedText(ws.entry.edits[i], i));
             ws.entry.editModified[i] = false;
             if (i == FieldNumber && ws.autoNumbering)

@@ -1,5 +1,6 @@
 #include "session/file_commands.h"
 
+#include "banks/offerer_bank.h"
 #include "cards/card_file.h"
 #include "common/file_lookup.h"
 #include "common/services.h"
@@ -13,8 +14,6 @@
 #include <memory>
 
 namespace tav {
-
-void (*saveOffererBankHook)(Workspace &ws) = nullptr;
 
 namespace {
 
@@ -66,6 +65,18 @@ bool writeOpenFile(Workspace &ws)
     }
     ws.cards.fileModified = false;
     return true;
+}
+
+// The banks of the file that was open go with it (the card file's load replaced it).
+void releaseBanksOfPreviousFile(Workspace &ws)
+{
+    freeOffererBank(ws);
+}
+
+// The banks the opened file's header names, read from its folder.
+void loadBanksOfOpenedFile(Workspace &ws)
+{
+    loadOffererBank(ws);
 }
 
 } // namespace
@@ -171,6 +182,7 @@ bool loadCardFile(Workspace &ws, const std::string &path)
         return false;
     }
     ws.cards = std::move(loaded);
+    releaseBanksOfPreviousFile(ws);
     return true;
 }
 
@@ -197,6 +209,7 @@ void openCardFile(Workspace &ws)
 
     rebuildOrderFromRanks(ws.cards, ws.progress);
     reconcileHistory(ws); // a missing history file leaves the cards as the card file has them
+    loadBanksOfOpenedFile(ws);
     if (ws.progress.shown())
         ws.progress.close();
 
@@ -274,9 +287,8 @@ bool confirmClose(Workspace &ws)
     if (ws.banks.offerersModified
         && ws.platform.messageBox(MessageOwner::MainWindow, kSavePrompt, "Offreurs", MessageIcon::Question,
                MessageButtons::YesNo)
-            == MessageAnswer::Yes
-        && saveOffererBankHook)
-        saveOffererBankHook(ws);
+            == MessageAnswer::Yes)
+        saveOffererBank(ws);
     return answer;
 }
 

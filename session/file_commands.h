@@ -33,8 +33,4 @@ bool saveCardFileAs(Workspace &ws);
 // No, Cancel), then, whatever the answer, asks to save a modified offerers bank.
 bool confirmClose(Workspace &ws);
 
-// Saves the offerers bank when the prompt's Yes asks for it. The offerers bank installs
-// it; until then it is null and Yes saves nothing.
-extern void (*saveOffererBankHook)(Workspace &ws);
-
 } // namespace tav

@@ -10,6 +10,7 @@
 #include "common/progress.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
+#include "print/print_dialogs.h"
 #include "search/search_state.h"
 #include "session/command_states.h"
 #include "session/dialogs.h"
@@ -24,6 +25,7 @@
 namespace tav {
 
 class ChartDialogs;
+class OffererDialogs;
 
 inline constexpr const char *kNewFileName = "Nouveau.tvg";
 
@@ -39,8 +41,11 @@ struct Workspace
     SearchDialogs *searchDialogs = nullptr;
     StudentDialogs *studentDialogs = nullptr;
     ChartDialogs *chartDialogs = nullptr;
+    OffererDialogs *offererDialogs = nullptr;
     // The printing service of the main window (the printer chosen by "Configurer l'imprimante").
     PrintingService *printing = nullptr;
+    PrintDialogs *printDialogs = nullptr;
+    PrintState print;
     Progress progress;
     CommandStates commands;
 

@@ -1,5 +1,5 @@
 // demo: a complete folder to open in Tavorne at once, made from the readable sources of
-// data/demo: the classification and offerers banks, two card files with their companions
+// data/demo (built into the tool, or read from the folder --data names): the classification and offerers banks, two card files with their companions
 // and history files, a class with its students' histories, and a group of the card files.
 #include "banks/classification_records.h"
 #include "banks/offerers_bank_records.h"
@@ -12,6 +12,7 @@
 #include "tools/card_building.h"
 #include "tools/card_files.h"
 #include "tools/commands.h"
+#include "tools/demo_sources.h"
 #include "tools/student_files.h"
 #include "tools/tool_support.h"
 
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 namespace tav::tool {
 namespace {
@@ -45,42 +47,43 @@ const std::vector<CardFileSource> kCardFiles = {
     { "atelier.tvg", "atelier.csv", {} },
 };
 
-// The folder of the sources: --data, else data/demo found from the executable (build
-// folder of the source tree, or installed under share/tavorne/demo).
-std::optional<fs::path> findSources(const std::optional<std::string> &given, const std::string &executable)
+// Where the sources are read: the folder --data names, else the copies built into the tool.
+struct Sources
 {
-    auto holds = [](const fs::path &dir) {
-        std::error_code ec;
-        return fs::is_regular_file(dir / "demo.csv", ec);
-    };
-    if (given)
-        return holds(*given) ? std::optional<fs::path>(*given) : std::nullopt;
-    fs::path exeDir = fs::path(executable).parent_path();
-    for (const fs::path &candidate : { exeDir / ".." / "data" / "demo",
-             exeDir / ".." / "share" / "tavorne" / "demo", exeDir / "data" / "demo" })
-        if (holds(candidate))
-            return fs::weakly_canonical(candidate);
-    return std::nullopt;
-}
+    std::optional<fs::path> folder;
+    // How messages name a source.
+    std::string where(const std::string &name) const
+    {
+        return folder ? (*folder / name).string() : "data/demo/" + name;
+    }
+};
 
-bool readText(const fs::path &path, std::string &text)
+bool readText(const Sources &sources, const std::string &name, std::string &text)
 {
-    std::ifstream in(path, std::ios::binary);
+    if (!sources.folder) {
+        std::optional<std::string_view> embedded = embeddedDemoSource(name);
+        if (!embedded) {
+            fail("source introuvable : " + sources.where(name));
+            return false;
+        }
+        text.assign(embedded->data(), embedded->size());
+        return true;
+    }
+    std::ifstream in(*sources.folder / name, std::ios::binary);
     if (!in) {
-        fail("source introuvable : " + path.string());
+        fail("source introuvable : " + sources.where(name));
         return false;
     }
     text = readAll(in);
     return true;
 }
 
-bool readTextLines(const fs::path &path, std::vector<std::string> &lines)
+bool readTextLines(const Sources &sources, const std::string &name, std::vector<std::string> &lines)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail("source introuvable : " + path.string());
+    std::string text;
+    if (!readText(sources, name, text))
         return false;
-    }
+    std::istringstream in(text);
     lines = readLines(in);
     return true;
 }
@@ -117,27 +120,29 @@ std::optional<Date> parseDate(const std::string &text)
 }
 
 // A CSV source whose header names exactly `columns`, in that order.
-bool readTable(const fs::path &path, const std::vector<std::string> &columns, std::vector<CsvRow> &rows)
+bool readTable(const Sources &sources, const std::string &name, const std::vector<std::string> &columns,
+    std::vector<CsvRow> &rows)
 {
     std::string text;
-    if (!readText(path, text))
+    if (!readText(sources, name, text))
         return false;
+    const std::string path = sources.where(name);
     std::string error;
     std::size_t line = 0;
     if (!parseCsv(text, rows, error, line)) {
-        failAtLine(path.string(), line, error);
+        failAtLine(path, line, error);
         return false;
     }
     if (rows.empty() || rows[0].fields != columns) {
         std::string expected;
         for (const std::string &c : columns)
             expected += (expected.empty() ? "" : ",") + c;
-        fail(path.string() + ", ligne 1 : l'en-tête attendu est " + expected);
+        fail(path + ", ligne 1 : l'en-tête attendu est " + expected);
         return false;
     }
     for (const CsvRow &r : rows)
         if (r.fields.size() != columns.size()) {
-            failAtLine(path.string(), r.line, std::to_string(columns.size()) + " champs attendus");
+            failAtLine(path, r.line, std::to_string(columns.size()) + " champs attendus");
             return false;
         }
     rows.erase(rows.begin());
@@ -163,11 +168,11 @@ struct DemoFile
 };
 
 // The classification bank: the sections, the class colours by class code, mark kind 1.
-bool buildClassification(const fs::path &sources, ClassificationBank &bank)
+bool buildClassification(const Sources &sources, ClassificationBank &bank)
 {
     std::vector<std::string> lines;
-    if (!readTextLines(sources / "stdclass.txt", lines)
-        || readSections(lines, (sources / "stdclass.txt").string(), bank.entries) != kOk)
+    if (!readTextLines(sources, "stdclass.txt", lines)
+        || readSections(lines, sources.where("stdclass.txt"), bank.entries) != kOk)
         return false;
     bank.settings.markKind = 1;
 
@@ -181,8 +186,8 @@ bool buildClassification(const fs::path &sources, ClassificationBank &bank)
     });
     classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
 
-    const fs::path colorsPath = sources / "couleurs.txt";
-    if (!readTextLines(colorsPath, lines))
+    const std::string colorsPath = sources.where("couleurs.txt");
+    if (!readTextLines(sources, "couleurs.txt", lines))
         return false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty())
@@ -191,13 +196,13 @@ bool buildClassification(const fs::path &sources, ClassificationBank &bank)
         std::optional<std::uint32_t> color
             = blank == std::string::npos ? std::nullopt : parseColor(lines[i].substr(blank + 1));
         if (!color) {
-            failAtLine(colorsPath.string(), i + 1, "« CODE #RRGGBB » attendu");
+            failAtLine(colorsPath, i + 1, "« CODE #RRGGBB » attendu");
             return false;
         }
         auto slot = std::find(classes.begin(), classes.end(), lines[i].substr(0, blank));
         if (slot == classes.end() || slot - classes.begin() >= kClassSlotCount) {
             failAtLine(
-                colorsPath.string(), i + 1, "« " + lines[i].substr(0, blank) + " » n'est pas une classe");
+                colorsPath, i + 1, "« " + lines[i].substr(0, blank) + " » n'est pas une classe");
             return false;
         }
         bank.settings.colors[static_cast<std::size_t>(slot - classes.begin())] = *color;
@@ -218,13 +223,13 @@ struct Preparation
 // Replays the preparations and validations of historique.csv in date order, the way
 // "Préparé" and "Valider" record them: the card, its history record and the student's
 // history file.
-bool replayHistory(const fs::path &sources, std::vector<DemoFile> &files,
+bool replayHistory(const Sources &sources, std::vector<DemoFile> &files,
     const std::vector<std::string> &students, const std::string &className,
     std::map<std::string, std::vector<StudentHistoryEntry>> &entries)
 {
-    const fs::path path = sources / "historique.csv";
+    const std::string path = sources.where("historique.csv");
     std::vector<CsvRow> rows;
-    if (!readTable(path, { "Fichier", "Élève", "Numéro", "Préparé le", "Validé le" }, rows))
+    if (!readTable(sources, "historique.csv", { "Fichier", "Élève", "Numéro", "Préparé le", "Validé le" }, rows))
         return false;
     std::vector<Preparation> preparations;
     for (const CsvRow &r : rows) {
@@ -233,20 +238,20 @@ bool replayHistory(const fs::path &sources, std::vector<DemoFile> &files,
             if (f.name == r.fields[0])
                 p.file = &f;
         if (!p.file)
-            return refuse(path.string(), r.line, "fichier de fiches inconnu : " + r.fields[0]);
+            return refuse(path, r.line, "fichier de fiches inconnu : " + r.fields[0]);
         if (std::find(students.begin(), students.end(), p.student) == students.end())
-            return refuse(path.string(), r.line, "élève absent de la classe : " + r.fields[1]);
+            return refuse(path, r.line, "élève absent de la classe : " + r.fields[1]);
         p.card = p.file->byNumber(utf8ToAnsi(r.fields[2]));
         if (!p.card)
-            return refuse(path.string(), r.line, "pas de fiche numéro " + r.fields[2]);
+            return refuse(path, r.line, "pas de fiche numéro " + r.fields[2]);
         std::optional<Date> prepared = parseDate(r.fields[3]);
         if (!prepared)
-            return refuse(path.string(), r.line, "date de préparation incorrecte : " + r.fields[3]);
+            return refuse(path, r.line, "date de préparation incorrecte : " + r.fields[3]);
         p.prepared = *prepared;
         if (!r.fields[4].empty()) {
             p.validated = parseDate(r.fields[4]);
             if (!p.validated || p.validated->key() < p.prepared.key())
-                return refuse(path.string(), r.line, "date de validation incorrecte : " + r.fields[4]);
+                return refuse(path, r.line, "date de validation incorrecte : " + r.fields[4]);
         }
         preparations.push_back(p);
     }
@@ -277,7 +282,7 @@ bool replayHistory(const fs::path &sources, std::vector<DemoFile> &files,
         std::vector<StudentHistoryEntry> &studentEntries = entries[p.student];
         if (!e.validation) {
             if (fieldView(card, FieldAvailability) != kAvailable)
-                return refuse(path.string(), p.line,
+                return refuse(path, p.line,
                     "la fiche " + ansiToUtf8(fieldView(card, FieldNumber))
                         + " n'est pas disponible à cette date");
             StudentHistoryEntry entry;
@@ -311,12 +316,11 @@ bool replayHistory(const fs::path &sources, std::vector<DemoFile> &files,
 }
 
 // The two free texts of some cards; their lines are separated by CR LF in the record.
-bool readFreeTexts(const fs::path &sources, std::vector<DemoFile> &files)
+bool readFreeTexts(const Sources &sources, std::vector<DemoFile> &files)
 {
-    const fs::path path = sources / "renseignements.csv";
+    const std::string path = sources.where("renseignements.csv");
     std::vector<CsvRow> rows;
-    if (!readTable(
-            path, { "Fichier", "Numéro", "Modalités d'apprentissage", "Epreuves validant le brevet" }, rows))
+    if (!readTable(sources, "renseignements.csv", { "Fichier", "Numéro", "Modalités d'apprentissage", "Epreuves validant le brevet" }, rows))
         return false;
     auto recordText = [](const std::string &utf8) {
         std::string ansi = utf8ToAnsi(utf8), out;
@@ -334,10 +338,10 @@ bool readFreeTexts(const fs::path &sources, std::vector<DemoFile> &files)
                 file = &f;
         CardRecord *card = file ? file->byNumber(utf8ToAnsi(r.fields[1])) : nullptr;
         if (!card)
-            return failAtLine(path.string(), r.line, "pas de fiche " + r.fields[1] + " dans " + r.fields[0]);
+            return failAtLine(path, r.line, "pas de fiche " + r.fields[1] + " dans " + r.fields[0]);
         const std::string methods = recordText(r.fields[2]), tests = recordText(r.fields[3]);
         if (methods.size() > 1000 || tests.size() > 1000)
-            return refuse(path.string(), r.line, "texte de plus de 1000 caractères");
+            return refuse(path, r.line, "texte de plus de 1000 caractères");
         BrevetHistoryRecord &record = file->history[card->sequenceNo];
         setFixedText(record.learningMethods, methods);
         setFixedText(record.validationTests, tests);
@@ -347,7 +351,7 @@ bool readFreeTexts(const fs::path &sources, std::vector<DemoFile> &files)
 
 } // namespace
 
-int runDemo(const Args &args, const std::string &executablePath)
+int runDemo(const Args &args)
 {
     ParsedArgs p;
     std::string error;
@@ -358,11 +362,13 @@ int runDemo(const Args &args, const std::string &executablePath)
     std::optional<std::string> given;
     for (const auto &[name, value] : p.options)
         given = value;
-    std::optional<fs::path> sources = findSources(given, executablePath);
-    if (!sources)
-        return fail(given
-                ? "pas de sources de démonstration (demo.csv) dans " + *given
-                : "sources de démonstration introuvables à côté de l'exécutable ; --data DOSSIER les donne");
+    Sources sources;
+    if (given) {
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::path(*given) / "demo.csv", ec))
+            return fail("pas de sources de démonstration (demo.csv) dans " + *given);
+        sources.folder = fs::path(*given);
+    }
 
     const fs::path dir = p.positional[0];
     std::error_code ec;
@@ -370,25 +376,25 @@ int runDemo(const Args &args, const std::string &executablePath)
 
     // Everything is read and checked before the first file is written.
     ClassificationBank classification;
-    if (!buildClassification(*sources, classification))
+    if (!buildClassification(sources, classification))
         return kFailed;
 
     OffererBank offerers;
     std::vector<std::string> lines;
-    if (!readTextLines(*sources / "offreurs.txt", lines)
-        || readOfferers(lines, (*sources / "offreurs.txt").string(), offerers) != kOk)
+    if (!readTextLines(sources, "offreurs.txt", lines)
+        || readOfferers(lines, sources.where("offreurs.txt"), offerers) != kOk)
         return kFailed;
 
     std::string className = *classNameOf(kClassFile, error);
     std::vector<std::string> students;
-    if (!readTextLines(*sources / "eleves.txt", lines))
+    if (!readTextLines(sources, "eleves.txt", lines))
         return kFailed;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty())
             continue;
         std::optional<std::string> name = studentNameOf(lines[i], error);
         if (!name)
-            return failAtLine((*sources / "eleves.txt").string(), i + 1, error);
+            return failAtLine(sources.where("eleves.txt"), i + 1, error);
         students.push_back(*name);
     }
 
@@ -398,8 +404,8 @@ int runDemo(const Args &args, const std::string &executablePath)
         f.name = kCardFiles[i].name;
         std::string text;
         std::vector<CardTexts> cards;
-        const fs::path source = *sources / kCardFiles[i].source;
-        if (!readText(source, text) || cardsFromCsv(text, source.string(), cards) != kOk)
+        if (!readText(sources, kCardFiles[i].source, text)
+            || cardsFromCsv(text, sources.where(kCardFiles[i].source), cards) != kOk)
             return kFailed;
         buildCardList(f.list, cards, target(f.name));
         HeaderRecord &h = *f.list.header;
@@ -411,7 +417,7 @@ int runDemo(const Args &args, const std::string &executablePath)
         f.history.resize(f.cards.size());
     }
     std::map<std::string, std::vector<StudentHistoryEntry>> entries;
-    if (!replayHistory(*sources, files, students, className, entries) || !readFreeTexts(*sources, files))
+    if (!replayHistory(sources, files, students, className, entries) || !readFreeTexts(sources, files))
         return kFailed;
     for (DemoFile &f : files)
         finishCardList(f.list);

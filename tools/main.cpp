@@ -43,8 +43,8 @@ Commandes :
   demo DOSSIER [--data DOSSIER_SOURCES]
       Écrit dans DOSSIER un dossier de démonstration complet : stdclass.tcs, stdmcle.tmc,
       demo.tvg et atelier.tvg avec leurs compagnons et historiques, la classe CM2.TCL et les
-      historiques de ses élèves, le groupe demo.tgr. Les textes viennent de data/demo
-      (trouvé à côté de l'exécutable ou donné par --data).
+      historiques de ses élèves, le groupe demo.tgr. Les textes sont ceux de data/demo,
+      inclus dans l'outil ; --data en donne d'autres.
 
 Options :
   --force   (commandes make-* et demo) remplace un fichier existant ; sans elle, rien
@@ -53,13 +53,6 @@ Options :
 
 Statut de sortie : 0 réussite, 1 refus ou erreur de fichier, 2 ligne de commande incorrecte.
 )";
-
-std::string executablePath(const char *argv0)
-{
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(argv0) : self.string();
-}
 
 } // namespace
 
@@ -94,6 +87,6 @@ int main(int argc, char **argv)
     if (command == "import-csv")
         return runImportCsv(args, std::cin);
     if (command == "demo")
-        return runDemo(args, executablePath(argv[0]));
+        return runDemo(args);
     return usage("commande inconnue : " + command);
 }

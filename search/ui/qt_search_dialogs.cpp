@@ -44,7 +44,7 @@ bool QtSearchDialogs::runBrevetCountSearch(const std::string &rangeText, const B
 
 void QtSearchDialogs::runSearchHistory(const std::vector<std::string> &lines)
 {
-    SearchHistoryDialog dialog(owner(), lines);
+    SearchHistoryDialog dialog(owner(), lines, printHistory);
     dialog.exec();
 }
 

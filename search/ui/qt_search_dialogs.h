@@ -29,6 +29,9 @@ public:
     void runSearchHistory(const std::vector<std::string> &lines) override;
     std::optional<int> runModifyLevel(int levels, const std::function<void()> &showHistory) override;
 
+    // Button 110 "Imprimer" of "dialog_9": prints the search history.
+    std::function<void()> printHistory;
+
 private:
     QWidget *owner() const;
 

@@ -10,7 +10,8 @@
 
 namespace tav {
 
-SearchHistoryDialog::SearchHistoryDialog(QWidget *parent, const std::vector<std::string> &lines)
+SearchHistoryDialog::SearchHistoryDialog(
+    QWidget *parent, const std::vector<std::string> &lines, std::function<void()> print)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Historique de la recherche"));
@@ -24,14 +25,15 @@ SearchHistoryDialog::SearchHistoryDialog(QWidget *parent, const std::vector<std:
 
     QPushButton *ok = makeButton(QStringLiteral("OK"), 1, this);
     ok->setDefault(true);
-    QPushButton *print = makeButton(QStringLiteral("Imprimer"), 110, this);
-    print->setEnabled(false);
+    QPushButton *printButton = makeButton(QStringLiteral("Imprimer"), 110, this);
+    printButton->setEnabled(static_cast<bool>(print));
+    connect(printButton, &QPushButton::clicked, this, [print = std::move(print)] { print(); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
-    buttons->addWidget(print);
+    buttons->addWidget(printButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(list);
     layout->addLayout(buttons);

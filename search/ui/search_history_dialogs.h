@@ -16,9 +16,9 @@ class SearchHistoryDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `lines` are Windows-1252. Button 110 "Imprimer" stays disabled: the printing of the
-    // history is not available in this version.
-    SearchHistoryDialog(QWidget *parent, const std::vector<std::string> &lines);
+    // `lines` are Windows-1252. Button 110 "Imprimer" calls `print` (disabled without one);
+    // the dialog stays open.
+    SearchHistoryDialog(QWidget *parent, const std::vector<std::string> &lines, std::function<void()> print = {});
 };
 
 class ModifyLevelDialog : public QDialog

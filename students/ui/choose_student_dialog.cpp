@@ -85,18 +85,20 @@ ChooseStudentDialog::ChooseStudentDialog(
     connect(ok, &QPushButton::clicked, this, &ChooseStudentDialog::pressOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(combo_, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    // The buttons stand beside the combo, not under it: the list that opens with the
+    // dialog drops below the combo and would cover them.
+    auto *field = new QHBoxLayout;
+    field->addWidget(label, 0, Qt::AlignTop);
+    field->addWidget(combo_, 1, Qt::AlignTop);
+    auto *buttons = new QVBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addStretch();
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(field, 1);
+    layout->addSpacing(12);
     layout->addLayout(buttons);
-    setMinimumWidth(260);
+    setMinimumWidth(300);
 }
 
 void ChooseStudentDialog::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #include "students/ui/qt_student_dialogs.h"
 
+#include "print/print_commands.h"
 #include "students/ui/choose_student_dialog.h"
 #include "students/ui/student_history_dialog.h"
 
@@ -14,7 +15,7 @@ bool QtStudentDialogs::runChooseStudent(
 
 void QtStudentDialogs::runStudentHistory(const StudentHistoryView &view)
 {
-    StudentHistoryDialog dialog(parent_, view);
+    StudentHistoryDialog dialog(parent_, view, [this] { printStudentHistory(ws_); });
     dialog.exec();
 }
 

@@ -21,7 +21,7 @@ public:
 
 private:
     QWidget *parent_;
-    Workspace &ws_; // for the printout of the history, once printing exists
+    Workspace &ws_; // for the printout of the history
 };
 
 } // namespace tav

@@ -68,7 +68,8 @@ HistoryList *makeList(
 
 } // namespace
 
-StudentHistoryDialog::StudentHistoryDialog(QWidget *parent, const StudentHistoryView &view)
+StudentHistoryDialog::StudentHistoryDialog(
+    QWidget *parent, const StudentHistoryView &view, std::function<void()> printHistory)
     : QDialog(parent)
     , validatedTop_(view.validatedTopLine)
     , preparedTop_(view.preparedTopLine)
@@ -93,10 +94,10 @@ StudentHistoryDialog::StudentHistoryDialog(QWidget *parent, const StudentHistory
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    // Printing of the history is not available in this version.
     auto *print = new QPushButton(QStringLiteral("Imprimer"), this);
     print->setObjectName(QStringLiteral("110"));
-    print->setEnabled(false);
+    print->setEnabled(static_cast<bool>(printHistory));
+    connect(print, &QPushButton::clicked, this, [printHistory = std::move(printHistory)] { printHistory(); });
 
     auto *grid = new QGridLayout;
     grid->addWidget(file, 0, 0, 1, 2);

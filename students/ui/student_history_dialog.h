@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QListWidget;
 
 namespace tav {
@@ -14,7 +16,8 @@ class StudentHistoryDialog : public QDialog
 {
     Q_OBJECT
 public:
-    StudentHistoryDialog(QWidget *parent, const StudentHistoryView &view);
+    // Button 110 "Imprimer" calls `print` (disabled without one); the dialog stays open.
+    StudentHistoryDialog(QWidget *parent, const StudentHistoryView &view, std::function<void()> print = {});
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,8 @@
 #include "cards/card_operations.h"
 #include "core/card_fixture.h"
 #include "session/card_views.h"
+#include "support/fixtures.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,9 @@ TEST(NewCard, CommitsCreatesAndShowsTheCard)
     f.add({ { FieldTitle, "Bol" } });
     f.setKeys({ FieldTitle });
     rebuildSortedOrder(f.ws);
+    // The history file lives beside the card file, in the test's own folder.
+    test::TempDir dir;
+    f.ws.currentPath = dir.file("BREVETS.TVG");
     setFixedText(f.ws.cards.header->historyFileName, "BREVETS.TV0");
     setFixedText(f.ws.historyBuffer.learningMethods, "old text");
     setFixedText(f.ws.historyBuffer.studentFile, "ELEVE");
@@ -109,6 +114,7 @@ TEST(NewCard, CommitsCreatesAndShowsTheCard)
     EXPECT_EQ(f.screen.calls, (std::vector<std::string> { "entry", "rank 0", "total", "entry" }));
     EXPECT_EQ(f.ws.entry.edits[FieldNumber], "     3");
     EXPECT_EQ(f.ws.entry.edits[FieldAvailability], "disponible");
+    EXPECT_TRUE(test::fileExists(dir.file("BREVETS.TV0")));
 
     // The next commit places the card (empty title) at the head of the order.
     EXPECT_TRUE(commitEdits(f.ws));

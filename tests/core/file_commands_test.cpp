@@ -21,12 +21,6 @@ using test::CardFileSpec;
 const std::string kPrepared = "pr\xE9par\xE9 ";
 const std::string kPrompt = "Enregistrer les modifications avant de quitter ?";
 
-int hookCalls = 0;
-void countingHook(Workspace &)
-{
-    ++hookCalls;
-}
-
 std::vector<std::string> titles(const CardList &list, bool sorted)
 {
     std::vector<std::string> out;
@@ -79,10 +73,7 @@ struct FileCommandsTest : ::testing::Test
     FileCommandsTest()
     {
         buildNewCardList(ws);
-        hookCalls = 0;
-        saveOffererBankHook = &countingHook;
     }
-    ~FileCommandsTest() override { saveOffererBankHook = nullptr; }
 
     void open(const std::string &path)
     {
@@ -202,6 +193,9 @@ TEST_F(FileCommandsTest, SavePromptOfANewFileGoesThroughSaveAs)
 
 TEST_F(FileCommandsTest, ModifiedOfferersBankIsAskedAfterTheCardFile)
 {
+    const std::string bankPath = dir.file("b.tmc");
+    ws.banks.offererBankPath = bankPath;
+    ws.banks.offerers.append("Mairie");
     ws.banks.offerersModified = true;
     ws.cards.fileModified = true;
     platform.answers = { MessageAnswer::Cancel, MessageAnswer::Yes };
@@ -212,14 +206,18 @@ TEST_F(FileCommandsTest, ModifiedOfferersBankIsAskedAfterTheCardFile)
     EXPECT_EQ(platform.messages[1].caption, "Offreurs");
     EXPECT_EQ(platform.messages[1].buttons, MessageButtons::YesNo);
     EXPECT_EQ(platform.messages[1].icon, MessageIcon::Question);
-    EXPECT_EQ(hookCalls, 1);
+    // Yes saved the bank where it belongs.
+    EXPECT_EQ(test::readBytes(bankPath).size(), 41u);
+    EXPECT_FALSE(ws.banks.offerersModified);
 
     platform.messages.clear();
+    ws.banks.offerers.append("Club");
+    ws.banks.offerersModified = true;
     ws.cards.fileModified = false;
     platform.answers = { MessageAnswer::No };
     EXPECT_TRUE(confirmClose(ws));
     EXPECT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(test::readBytes(bankPath).size(), 41u); // No writes nothing
 }
 
 TEST_F(FileCommandsTest, OpenRebuildsTheOrderReconcilesAndTellsTheLibrary)

@@ -187,6 +187,29 @@ TEST(OffererBankRecords, IndexProblemsKeepTheOfferers)
     }
 }
 
+TEST(OffererBankRecords, SplitRunsOfAnIndexAreJoined)
+{
+    test::TempDir dir;
+    Bytes bank;
+    for (const char *n : { "A", "B", "C", "D" })
+        pushOfferer(bank, n, static_cast<std::uint16_t>(n[0] - 'A' + 1));
+    Bytes index;
+    pushLink(index, 1, 2); // A -> B
+    pushLink(index, 3, 1); // C -> A
+    pushLink(index, 1, 4); // A -> D, apart from A's first link
+    writeBytes(dir.file("b.tmc"), bank);
+    writeBytes(dir.file("b.tm0"), index);
+
+    OffererBank read;
+    ASSERT_EQ(readOffererBank(dir.file("b.tmc"), read), OffererBankStatus::Ok);
+    std::vector<std::string> order;
+    for (const OffererLink &l : read.links)
+        order.push_back(std::string(l.from->name.data()) + ">" + l.to->name.data());
+    EXPECT_EQ(order, (std::vector<std::string> { "A>B", "A>D", "C>A" }));
+    EXPECT_EQ(read.find("A")->firstLink, &read.links.front());
+    EXPECT_EQ(read.find("C")->firstLink, &read.links.back());
+}
+
 TEST(OffererBankRecords, WriteRenumbersAndKeepsRunsContiguous)
 {
     test::TempDir dir;

@@ -1,5 +1,9 @@
 #include "support/fake_platform.h"
 
+#ifdef TAVORNE_FAKE_PLATFORM_FAILS_TESTS
+#include <gtest/gtest.h>
+#endif
+
 namespace tav::test {
 namespace {
 
@@ -28,7 +32,13 @@ MessageAnswer FakePlatform::messageBox(MessageOwner owner, const std::string &te
         answers.pop_front();
         return a;
     }
-    return defaultAnswer;
+    if (defaultAnswer)
+        return *defaultAnswer;
+    unscriptedQuestions.push_back(text);
+#ifdef TAVORNE_FAKE_PLATFORM_FAILS_TESTS
+    ADD_FAILURE() << "a question no test scripted: \"" << text << "\" (" << caption << ")";
+#endif
+    return MessageAnswer::Cancel;
 }
 
 bool FakePlatform::chooseFileToOpen(std::string &path, const std::string &extension)

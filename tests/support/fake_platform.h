@@ -32,12 +32,16 @@ class FakePlatform : public Platform
 {
 public:
     // Scripts: the next answers, in order. A question without a scripted answer gets
-    // defaultAnswer; a file or input dialog without a scripted answer is cancelled.
+    // defaultAnswer when one is set; otherwise it fails the test that asked it (in the test
+    // programs) and is answered Cancel. A file or input dialog without a scripted answer is
+    // cancelled.
     std::deque<MessageAnswer> answers;
     std::deque<std::optional<std::string>> openPaths;
     std::deque<std::optional<std::string>> savePaths;
     std::deque<std::optional<std::string>> inputs;
-    MessageAnswer defaultAnswer = MessageAnswer::Ok;
+    std::optional<MessageAnswer> defaultAnswer;
+    // The questions that found no scripted answer and no defaultAnswer.
+    std::vector<std::string> unscriptedQuestions;
 
     std::int64_t memory = 64 * 1024 * 1024;
     CalendarDate date{2026, 12, 22, 2};

@@ -191,6 +191,22 @@ TEST_F(Demo, RefusesToReplaceAnExistingDemoWithoutForce)
     EXPECT_FALSE(std::filesystem::exists(file("demo.bak")));
 }
 
+TEST_F(Demo, TheBuiltInSourcesWorkFromAnyFolder)
+{
+    ASSERT_EQ(run_.status, 0) << run_.err;
+    // A copy of the tool alone in a folder, as after an install: no data folder anywhere near.
+    test::TempDir elsewhere;
+    const std::filesystem::path tool = elsewhere.path() / "bin" / "tavorne-tool";
+    std::filesystem::create_directories(tool.parent_path());
+    std::filesystem::copy_file(TAVORNE_TOOL_PATH, tool);
+    test::ToolRun run = test::runToolAt(tool, elsewhere.path(), { "demo", "out" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test::folderFiles(elsewhere.path() / "out"), test::folderFiles(dir_->path() / "out"));
+    // The files are those made from the source tree's data/demo, byte for byte.
+    for (const char *name : { "demo.tvg", "atelier.tvg", "stdclass.tcs", "stdmcle.tmc", "CM2.TCL" })
+        EXPECT_EQ(test::fileBytes(elsewhere.path() / "out" / name), test::fileBytes(file(name))) << name;
+}
+
 TEST_F(Demo, OpensInTheProgramWithoutAnyMessage)
 {
     ASSERT_EQ(run_.status, 0) << run_.err;

@@ -34,11 +34,17 @@ std::string readText(const std::filesystem::path &path)
 ToolRun runTool(
     const std::filesystem::path &dir, const std::vector<std::string> &args, const std::string &input)
 {
+    return runToolAt(TAVORNE_TOOL_PATH, dir, args, input);
+}
+
+ToolRun runToolAt(const std::filesystem::path &tool, const std::filesystem::path &dir,
+    const std::vector<std::string> &args, const std::string &input)
+{
     // The captured streams live outside the folder the tool works in.
     TempDir io;
     const auto in = io.path() / "in", out = io.path() / "out", err = io.path() / "err";
     std::ofstream(in, std::ios::binary) << input;
-    std::string command = "cd " + shellQuoted(dir.string()) + " && " + shellQuoted(TAVORNE_TOOL_PATH);
+    std::string command = "cd " + shellQuoted(dir.string()) + " && " + shellQuoted(tool.string());
     for (const std::string &a : args)
         command += " " + shellQuoted(a);
     command += " <" + shellQuoted(in.string()) + " >" + shellQuoted(out.string()) + " 2>"

@@ -20,6 +20,9 @@ struct ToolRun
 // Runs the tool in `dir` (its working folder) with `args`, feeding `input` on its standard input.
 ToolRun runTool(
     const std::filesystem::path &dir, const std::vector<std::string> &args, const std::string &input = {});
+// The same with the tool's executable at `tool` (a copy of the built one, for instance).
+ToolRun runToolAt(const std::filesystem::path &tool, const std::filesystem::path &dir,
+    const std::vector<std::string> &args, const std::string &input = {});
 
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path &path);
 void writeBytes(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes);

@@ -211,7 +211,7 @@ TEST_F(StudentDialogsTest, HistoryShowsBothListsScrolledToTheirLastGroup)
         auto *print = w->findChild<QPushButton *>("110");
         ASSERT_NE(print, nullptr);
         EXPECT_EQ(print->text(), QStringLiteral("Imprimer"));
-        EXPECT_FALSE(print->isEnabled());
+        EXPECT_TRUE(print->isEnabled()); // prints the history, see the printing tests
         QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton);
     });
     showStudentHistory(ws);

@@ -1,0 +1,201 @@
+#include "print/card_printouts.h"
+
+#include "common/ansi.h"
+#include "print/page_layout.h"
+#include "session/workspace.h"
+#include "students/brevet_history.h"
+
+namespace tav {
+namespace {
+
+const char *const kIndexLabels[4] = { "Index1 :", "Index2 :", "Index3 :", "Index4 :" };
+const int kIndexFields[4] = { FieldIndex1, FieldIndex2, FieldIndex3, FieldIndex4 };
+
+// "label" + the card's field, at x on line L.
+void labelled(PageGrid &grid, int x, const std::string &label, const CardRecord &card, int field)
+{
+    grid.utf8Text(x, label + ansiToUtf8(fieldView(card, field)));
+}
+
+} // namespace
+
+void printFramedText(PageGrid &grid, const std::string &label, std::string_view text)
+{
+    Canvas &canvas = grid.canvas();
+    grid.line += 2;
+    if (grid.line >= grid.lpp() - 3)
+        grid.newSheet();
+    grid.utf8Text(kLeftMargin, label);
+    grid.line += 2;
+    if (grid.line >= grid.lpp())
+        grid.newSheet();
+
+    const int right = canvas.pageWidth() - 120;
+    const int width = canvas.pageWidth() - 256;
+    std::size_t pos = 0;
+    bool more = true; // an empty text still has its one empty line
+    bool freshSheet = false;
+    while (!grid.stopped()) {
+        const int top = grid.line - 1;
+        // A frame on a new sheet takes at least one line, so that a tiny sheet still moves on.
+        while (more && (grid.line < grid.lpp() - 1 || freshSheet)) {
+            freshSheet = false;
+            std::size_t end = text.find('\r', pos);
+            if (end == std::string_view::npos)
+                end = text.size();
+            const std::string_view rest = text.substr(pos, end - pos);
+            const LineCut cut = cutToWidth(canvas, rest, width);
+            grid.ansiText(kLeftMargin, rest.substr(0, cut.length));
+            if (cut.next < rest.size()) {
+                pos += cut.next;
+            } else if (end < text.size()) {
+                pos = end + 1;
+                if (pos < text.size() && text[pos] == '\n')
+                    ++pos;
+            } else {
+                more = false;
+            }
+            ++grid.line;
+        }
+        ++grid.line;
+        canvas.setPen(kBlack, printPenWidth(canvas));
+        canvas.setHollowBrush();
+        if (!grid.stopped())
+            canvas.drawRectangle(104, grid.y(top), right, grid.y(grid.line));
+        if (grid.line < grid.lpp())
+            break;
+        grid.newSheet();
+        if (!more)
+            break;
+        freshSheet = true;
+    }
+}
+
+CardList &CompletePrintout::cardsOf(Workspace &ws)
+{
+    return ws.cards;
+}
+
+PageCount CompletePrintout::getPageCount()
+{
+    return { levelCardCount(ws_.cards), true };
+}
+
+void CompletePrintout::printPage(Canvas &canvas, int page)
+{
+    CardRecord *card = cursor_.seek(page);
+    if (!card)
+        return;
+    PageGrid grid(canvas);
+    grid.setGridFont(defaultFont());
+    grid.line = kFirstLine;
+
+    grid.ansiText(kLeftMargin, fieldView(*card, FieldNumber));
+    grid.line += 2;
+    grid.setFont(arialFont(kLargePoints));
+    grid.ansiText(kLeftMargin, fieldView(*card, FieldTitle));
+    grid.setFont(defaultFont());
+    grid.line += 3;
+    for (int i = 0; i < 4; ++i) {
+        labelled(grid, kLeftMargin, std::string(kIndexLabels[i]) + " ", *card, kIndexFields[i]);
+        grid.line += 2;
+    }
+    labelled(grid, kLeftMargin, "Créateur : ", *card, FieldCreator);
+    grid.line += 2;
+    labelled(grid, kLeftMargin, "Niveau : ", *card, FieldBrevetLevel);
+    grid.line += 2;
+    labelled(grid, kLeftMargin, "Année : ", *card, FieldYear);
+    grid.line += 2;
+    labelled(grid, kLeftMargin, "Cote : ", *card, FieldClassCode);
+    grid.line += 2;
+    grid.utf8Text(kLeftMargin, "Offreurs : ");
+    grid.line += 2;
+    for (const std::string &name : cardOfferers(*card)) {
+        grid.ansiText(2 * kLeftMargin, name);
+        if (++grid.line >= grid.lpp())
+            grid.newSheet();
+    }
+
+    // A card without a record (or without a history file) prints empty texts, never the
+    // texts of the card printed before it.
+    ws_.historyBuffer.learningMethods.fill(0);
+    ws_.historyBuffer.validationTests.fill(0);
+    readHistoryRecord(ws_, *card);
+    const std::string methods(fixedText(ws_.historyBuffer.learningMethods));
+    const std::string tests(fixedText(ws_.historyBuffer.validationTests));
+    printFramedText(grid, "Modalités d'apprentissage :", methods);
+    printFramedText(grid, "Epreuves validant le brevet :", tests);
+}
+
+PartialPrintout::PartialPrintout(Workspace &ws, PartialOptions options, std::vector<std::string> historyLines)
+    : ws_(ws)
+    , options_(options)
+    , historyLines_(std::move(historyLines))
+{ }
+
+void PartialPrintout::beginDocument(int first, int last)
+{
+    first_ = first;
+    last_ = last;
+}
+
+PageCount PartialPrintout::getPageCount()
+{
+    return { levelCardCount(ws_.cards), true };
+}
+
+void PartialPrintout::printPage(Canvas &canvas, int)
+{
+    PageGrid grid(canvas);
+    const FontSpec small = arialFont(kSmallPoints);
+    grid.setGridFont(small);
+    grid.line = kFirstLine;
+
+    if (options_.withHistory) {
+        grid.setFont(arialFont(kLargePoints));
+        grid.utf8Text(kLeftMargin, "Historique");
+        grid.setFont(small);
+        grid.line += 2;
+        // A history longer than a sheet goes on at the top of the next one.
+        for (const std::string &line : historyLines_) {
+            grid.ansiText(kLeftMargin, line);
+            grid.advance();
+        }
+        grid.line += 2;
+        if ((10 + grid.line) >= grid.lpp())
+            grid.newSheet();
+    }
+
+    LevelCursor cursor(ws_.cards);
+    const int lineEnd = kLeftMargin + 400;
+    for (int rank = first_; rank <= last_ && !grid.stopped(); ++rank) {
+        const CardRecord *card = cursor.seek(rank);
+        if (!card)
+            break;
+        grid.ansiText(kLeftMargin, fieldView(*card, FieldNumber));
+        grid.line += 1;
+        grid.setFont(arialFont(kLargePoints));
+        grid.ansiText(kLeftMargin, fieldView(*card, FieldTitle));
+        grid.setFont(small);
+        grid.line += 2;
+        for (int i = 0; i < 4; ++i) {
+            labelled(grid, kLeftMargin, std::string(kIndexLabels[i]) + " ", *card, kIndexFields[i]);
+            grid.line += 1;
+        }
+        std::string cote = "Cote : " + ansiToUtf8(fieldView(*card, FieldClassCode)) + std::string(14, ' ');
+        if (options_.withName)
+            cote += "Breveté : " + ansiToUtf8(fieldView(*card, FieldObtainedBy));
+        grid.utf8Text(kLeftMargin, cote);
+        grid.line += 2;
+        canvas.setPen(kBlack, printPenWidth(canvas));
+        canvas.drawLine(kLeftMargin, grid.y(grid.line), lineEnd, grid.y(grid.line));
+        if (rank < last_) {
+            if ((10 + grid.line) * grid.h() < grid.lpp() * grid.h())
+                grid.line += 1;
+            else
+                grid.newSheet();
+        }
+    }
+}
+
+} // namespace tav

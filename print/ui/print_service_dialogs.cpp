@@ -1,0 +1,289 @@
+#include "print/ui/print_service_dialogs.h"
+
+#include "app/text_convert.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace tav {
+namespace {
+
+QPushButton *button(const QString &text, int id, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::number(id));
+    return b;
+}
+
+QLineEdit *numberEdit(int id, const QString &name, int digits, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::number(id));
+    edit->setAccessibleName(name);
+    edit->setMaxLength(digits);
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (digits + 3));
+    return edit;
+}
+
+} // namespace
+
+PrinterSetupDialog::PrinterSetupDialog(QWidget *parent, const QStringList &printers, const QString &current)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PrinterSetup"));
+    setWindowTitle(QStringLiteral("Imprimante sélectionnée"));
+    printers_ = new QComboBox(this);
+    printers_->setObjectName(QStringLiteral("101"));
+    printers_->setAccessibleName(QStringLiteral("Imprimante :"));
+    for (const QString &name : printers)
+        printers_->addItem(name, name);
+    printers_->addItem(QStringLiteral("Fichier PDF"), QString());
+    const int at = printers_->findData(current);
+    printers_->setCurrentIndex(at >= 0 ? at : printers_->count() - 1);
+
+    auto *label = new QLabel(QStringLiteral("&Imprimante :"), this);
+    label->setBuddy(printers_);
+    auto *ok = button(QStringLiteral("OK"), 1, this);
+    ok->setDefault(true);
+    auto *cancel = button(QStringLiteral("Annuler"), 2, this);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(printers_);
+    layout->addLayout(buttons);
+}
+
+QString PrinterSetupDialog::chosenPrinter() const
+{
+    return printers_->currentData().toString();
+}
+
+PrintDialog::PrintDialog(QWidget *parent, PrinterKind kind, int pages, Platform &platform)
+    : QDialog(parent)
+    , platform_(platform)
+    , pages_(pages)
+{
+    QString rangeText = QStringLiteral("&Pages");
+    switch (kind) {
+    case PrinterKind::Card:
+        setObjectName(QStringLiteral("Dialog_27"));
+        setWindowTitle(QStringLiteral("Impression des fiches"));
+        rangeText = QStringLiteral("&Fiches");
+        break;
+    case PrinterKind::Label:
+        setObjectName(QStringLiteral("Dialog_28"));
+        setWindowTitle(QStringLiteral("Impression des Etiquettes"));
+        rangeText = QStringLiteral("&Etiquettes");
+        break;
+    default:
+        setObjectName(QStringLiteral("PrintDialog"));
+        setWindowTitle(QStringLiteral("Imprimer"));
+        break;
+    }
+    request_ = { 1, pages_, 1 };
+
+    printer_ = new QLabel(QStringLiteral("Imprimante"), this);
+    printer_->setObjectName(QStringLiteral("102"));
+    printer_->setAccessibleName(QStringLiteral("Imprimante"));
+
+    auto *group = new QGroupBox(QStringLiteral("Imprimer"), this);
+    all_ = new QRadioButton(QStringLiteral("&Tout"), group);
+    all_->setObjectName(QStringLiteral("103"));
+    auto *selection = new QRadioButton(QStringLiteral("&Sélection"), group);
+    selection->setObjectName(QStringLiteral("104"));
+    // No printout offers a selection.
+    selection->setEnabled(false);
+    range_ = new QRadioButton(rangeText, group);
+    range_->setObjectName(QStringLiteral("105"));
+    all_->setChecked(true);
+    auto *radios = new QButtonGroup(this);
+    radios->addButton(all_);
+    radios->addButton(selection);
+    radios->addButton(range_);
+
+    from_ = numberEdit(107, QStringLiteral("de :"), 5, group);
+    to_ = numberEdit(109, QStringLiteral("à :"), 5, group);
+    from_->setText(QStringLiteral("1"));
+    to_->setText(QString::number(pages_));
+    // Typing a range chooses it.
+    for (QLineEdit *edit : { from_, to_ })
+        connect(edit, &QLineEdit::textEdited, range_, [this] { range_->setChecked(true); });
+    auto *fromLabel = new QLabel(QStringLiteral("de :"), group);
+    fromLabel->setBuddy(from_);
+    auto *toLabel = new QLabel(QStringLiteral("à :"), group);
+    toLabel->setBuddy(to_);
+
+    auto *rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(range_);
+    rangeRow->addWidget(fromLabel);
+    rangeRow->addWidget(from_);
+    rangeRow->addWidget(toLabel);
+    rangeRow->addWidget(to_);
+    rangeRow->addStretch();
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(all_);
+    groupLayout->addWidget(selection);
+    groupLayout->addLayout(rangeRow);
+
+    copies_ = numberEdit(111, QStringLiteral("Copies:"), 3, this);
+    copies_->setText(QStringLiteral("1"));
+    auto *copiesLabel = new QLabel(QStringLiteral("&Copies:"), this);
+    copiesLabel->setBuddy(copies_);
+    auto *collate = new QCheckBox(QStringLiteral(" Cop&ies triées"), this);
+    collate->setObjectName(QStringLiteral("112"));
+    collate->setEnabled(false);
+    auto *copiesRow = new QHBoxLayout;
+    copiesRow->addWidget(copiesLabel);
+    copiesRow->addWidget(copies_);
+    copiesRow->addWidget(collate);
+    copiesRow->addStretch();
+
+    auto *ok = button(QStringLiteral("OK"), 1, this);
+    ok->setDefault(true);
+    auto *cancel = button(QStringLiteral("Annuler"), 2, this);
+    auto *configure = button(QStringLiteral("Configurer"), 101, this);
+    auto *preview = button(QStringLiteral("Aperçu"), 113, this);
+    connect(ok, &QPushButton::clicked, this, &PrintDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(configure, &QPushButton::clicked, this, [this] {
+        if (onConfigure)
+            onConfigure();
+    });
+    connect(preview, &QPushButton::clicked, this, [this] {
+        if (onPreview)
+            onPreview();
+    });
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(configure);
+    buttons->addWidget(preview);
+    buttons->addStretch();
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(printer_);
+    left->addWidget(group);
+    left->addLayout(copiesRow);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(buttons);
+}
+
+void PrintDialog::setPrinterTitle(const QString &title)
+{
+    printer_->setText(title);
+}
+
+bool PrintDialog::readRequest(PrintRequest &request, bool report) const
+{
+    auto refuse = [&](QLineEdit *edit, const std::string &text) {
+        if (report) {
+            platform_.messageBox(MessageOwner::ActiveDialog, text, qStringToUtf8(windowTitle()),
+                MessageIcon::Exclamation, MessageButtons::Ok);
+            edit->setFocus();
+            edit->selectAll();
+        }
+        return false;
+    };
+    auto outOfRange = [](long low, long high) {
+        return "Valeur hors de l'intervalle (" + std::to_string(low) + "-" + std::to_string(high) + ").";
+    };
+    request = { 1, pages_, 1 };
+    if (range_->isChecked()) {
+        bool okFrom = false, okTo = false;
+        const long from = from_->text().toLong(&okFrom);
+        const long to = to_->text().toLong(&okTo);
+        if (!okFrom || from < 1 || from > pages_)
+            return refuse(from_, outOfRange(1, pages_));
+        if (!okTo || to < 1 || to > pages_)
+            return refuse(to_, outOfRange(1, pages_));
+        if (from > to)
+            return refuse(from_, "Intervalle invalide");
+        request.first = static_cast<int>(from);
+        request.last = static_cast<int>(to);
+    }
+    bool okCopies = false;
+    const long copies = copies_->text().toLong(&okCopies);
+    if (!okCopies || copies < 1 || copies > 999)
+        return refuse(copies_, outOfRange(1, 999));
+    request.copies = static_cast<int>(copies);
+    return true;
+}
+
+PrintRequest PrintDialog::currentRequest() const
+{
+    PrintRequest request;
+    if (!readRequest(request, false))
+        request = { 1, pages_, 1 };
+    return request;
+}
+
+void PrintDialog::accept()
+{
+    PrintRequest request;
+    if (!readRequest(request, true))
+        return;
+    request_ = request;
+    QDialog::accept();
+}
+
+AbortDialog::AbortDialog(
+    QWidget *parent, const QString &jobTitle, const QString &printer, const QString &port)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AbortDialog"));
+    setWindowTitle(QStringLiteral("Impression"));
+    setWindowModality(Qt::ApplicationModal);
+    auto *layout = new QVBoxLayout(this);
+    for (const QString &text :
+        { QStringLiteral("Impression"), jobTitle, QStringLiteral("sur l'imprimante %1 ").arg(printer),
+            QStringLiteral("connectée à %1").arg(port) }) {
+        auto *label = new QLabel(text, this);
+        label->setAlignment(Qt::AlignHCenter);
+        layout->addWidget(label);
+    }
+    progress_ = new QLabel(this);
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(progress_);
+    auto *cancel = button(QStringLiteral("Annuler"), 2, this);
+    connect(cancel, &QPushButton::clicked, this, &AbortDialog::reject);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cancel);
+    row->addStretch();
+    layout->addLayout(row);
+}
+
+void AbortDialog::showSheet(int sheet)
+{
+    sheet_ = sheet;
+    progress_->setText(QStringLiteral("Page %1").arg(sheet));
+    progress_->setAccessibleName(progress_->text());
+}
+
+void AbortDialog::reject()
+{
+    // Annuler (or Escape) stops the job at the next sheet; the dialog closes with it.
+    cancelled_ = true;
+}
+
+} // namespace tav

@@ -1,0 +1,52 @@
+#pragma once
+// The canvas of a Qt paint device (a printer, a PDF file, the pages of a print preview):
+// QPainter drawing with fonts at the device's resolution and pens of explicit widths.
+#include "platform/canvas.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <functional>
+
+class QPaintDevice;
+
+namespace tav {
+
+// The font a FontSpec names; an empty face is the printer's default font (a typewriter
+// face of 10 points, the usual font of a page printer).
+QFont qtFont(const FontSpec &spec);
+
+class QtCanvas : public Canvas
+{
+public:
+    // Draws with `painter` on `device`; `nextSheet` ends the sheet and starts the next one,
+    // answering false when the job can no longer go on.
+    QtCanvas(QPainter &painter, QPaintDevice &device, std::function<bool()> nextSheet);
+
+    int pageWidth() const override;
+    int pageHeight() const override;
+    int dpiX() const override;
+    int dpiY() const override;
+    void setFont(const FontSpec &font) override;
+    void setDefaultFont() override;
+    int lineHeight() const override;
+    int textWidth(const std::string &text) const override;
+    void drawText(int x, int y, const std::string &text) override;
+    void setPen(Rgb colour, int width) override;
+    void setBrush(Rgb colour) override;
+    void setHollowBrush() override;
+    void setOrigin(int x, int y) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void drawRectangle(int left, int top, int right, int bottom) override;
+    void drawPie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) override;
+    void drawIcon(int x, int y, CanvasIcon icon) override;
+    bool newPage() override;
+
+private:
+    QPainter &painter_;
+    QPaintDevice &device_;
+    std::function<bool()> nextSheet_;
+    QFont font_;
+};
+
+} // namespace tav

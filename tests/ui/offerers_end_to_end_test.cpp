@@ -1,0 +1,93 @@
+// A card file opened with its offerers bank beside it: a new offerer given to a card from
+// the menu, a search by offerers with the links of the bank, then quitting with the bank
+// saved on the user's Yes.
+#include "app/main_window.h"
+#include "banks/offerer_bank.h"
+#include "core/offerer_fixture.h"
+#include "modal_helper.h"
+#include "session/card_views.h"
+#include "session/workspace.h"
+#include "support/fake_platform.h"
+#include "support/temp_dir.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+using namespace test;
+
+TEST(OfferersEndToEnd, OfferersOfACardSearchWithLinksAndTheBankSavedAtTheEnd)
+{
+    TempDir dir;
+    CardFileSpec spec;
+    spec.header.offererBankName = "ecole.tmc";
+    for (std::uint16_t i = 0; i < 4; ++i)
+        spec.cards.push_back(simpleCard(i, std::string("Brevet ") + static_cast<char>('A' + i)));
+    spec.offerers = { { "Mairie", 1 }, { "Club", 2 } };
+    spec.links = { { 1, 1, 1 }, { 2, 2, 2 } }; // A: Mairie, B: Club
+    spec.cards[0].offererLinks = spec.cards[1].offererLinks = 1;
+    spec.write(dir.file("ecole.tvg"));
+    writeBytes(dir.file("ecole.tmc"), bankBytes({ "Mairie", "Club", "Ecole" }));
+    writeBytes(dir.file("ecole.tm0"), indexBytes({ { 1, 3 } })); // Mairie -> Ecole
+
+    FakePlatform platform;
+    auto *w = new MainWindow(&platform);
+    w->show();
+    Workspace &ws = w->workspace();
+    platform.openPaths.push_back(dir.file("ecole.tvg"));
+    w->dispatch(102);
+    ASSERT_EQ(ws.cards.cardCount, 4u);
+    ASSERT_EQ(bankOfferers(ws).size(), 3u);
+    EXPECT_FALSE(w->action(301)->isEnabled()); // data-entry mode only
+
+    // Card C gets "Ecole" from the reference list.
+    w->dispatch(205);
+    ws.cards.currentCard = ws.cards.sortedHead->sortedNext->sortedNext;
+    refreshEntryView(ws);
+    ASSERT_TRUE(w->action(301)->isEnabled());
+    onNextModal([](QWidget *d) {
+        auto *reference = d->findChild<QListWidget *>("102");
+        ASSERT_NE(reference, nullptr);
+        reference->setCurrentItem(reference->findItems("Ecole", Qt::MatchExactly).value(0));
+        d->findChild<QAbstractButton *>("110")->click();
+        d->findChild<QLineEdit *>("101")->setText(QStringLiteral("Piscine"));
+        d->findChild<QAbstractButton *>("110")->click();
+        d->findChild<QAbstractButton *>("1")->click();
+    });
+    w->action(301)->trigger();
+    EXPECT_EQ(offererNames(*ws.cards.currentCard), (std::vector<std::string> { "Ecole", "Piscine" }));
+    EXPECT_TRUE(ws.cards.fileModified);
+    EXPECT_TRUE(offererBankModified(ws));
+
+    // Mairie with its links: the card of Mairie and the card of Ecole.
+    onNextModal([](QWidget *d) {
+        d->findChild<QLineEdit *>("101")->setText(QStringLiteral("Mairie"));
+        d->findChild<QAbstractButton *>("110")->click();
+        d->findChild<QAbstractButton *>("105")->click();
+        d->findChild<QAbstractButton *>("1")->click();
+    });
+    w->action(405)->trigger();
+    ASSERT_EQ(ws.cards.currentLevel, 1);
+    EXPECT_EQ(ws.cards.levelCount[1], 2u);
+
+    // Quitting: No for the card file, Yes for the bank.
+    platform.answers = { MessageAnswer::No, MessageAnswer::Yes };
+    EXPECT_TRUE(w->close());
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[1].caption, "Offreurs");
+    EXPECT_EQ(bankFileNames(readBytes(dir.file("ecole.tmc"))),
+        (std::vector<std::string> { "Mairie", "Club", "Ecole", "Piscine" }));
+    EXPECT_EQ(
+        indexFileLinks(readBytes(dir.file("ecole.tm0"))), (std::vector<std::pair<int, int>> { { 1, 3 } }));
+    delete w;
+}
+
+} // namespace
+} // namespace tav

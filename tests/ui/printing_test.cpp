@@ -1,0 +1,343 @@
+// The Qt printing service: real PDF files read back with poppler's pdfinfo and pdftotext,
+// the print dialog's checks, the abort dialog, and the dialogs of the printing commands.
+#include "app/main_window.h"
+#include "core/card_fixture.h"
+#include "print/print_commands.h"
+#include "print/sheet_printouts.h"
+#include "print/ui/print_service_dialogs.h"
+#include "print/ui/qt_print_dialogs.h"
+#include "print/ui/qt_printing_service.h"
+#include "search/ui/search_history_dialogs.h"
+#include "support/fake_print_dialogs.h"
+#include "support/recording_canvas.h"
+#include "support/temp_dir.h"
+#include "ui/modal_helper.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tav {
+namespace {
+
+// Runs a poppler tool on a file; fails the test when the tool is missing.
+QString poppler(const QString &tool, const QStringList &args)
+{
+    const QString exe = QStandardPaths::findExecutable(tool);
+    EXPECT_FALSE(exe.isEmpty()) << tool.toStdString() << " missing (package poppler-utils)";
+    if (exe.isEmpty())
+        return {};
+    QProcess p;
+    p.start(exe, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const std::string &path)
+{
+    const QString info = poppler(QStringLiteral("pdfinfo"), { QString::fromStdString(path) });
+    for (const QString &line : info.split(u'\n'))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString pdfText(const std::string &path)
+{
+    return poppler(QStringLiteral("pdftotext"), { QString::fromStdString(path), QStringLiteral("-") });
+}
+
+std::string fileText(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct QtPrintFixture : test::CardFixture
+{
+    test::TempDir dir;
+    QtPrintingService service { nullptr, platform };
+
+    QtPrintFixture()
+    {
+        ws.printing = &service;
+        for (int i = 1; i <= 12; ++i)
+            add({ { FieldNumber, "N" + std::to_string(i) }, { FieldTitle, "Titre " + std::to_string(i) },
+                { FieldClassCode, "C" + std::to_string(i) } });
+    }
+};
+
+TEST(QtPrinting, QuarterPagesPrintedToAPdfFileHaveTheirPagesAndTexts)
+{
+    QtPrintFixture f;
+    const std::string pdf = f.dir.file("quarts.pdf");
+    f.service.setUnattendedPdf(pdf);
+    std::vector<int> sheets;
+    f.service.onSheet = [&](int sheet) { sheets.push_back(sheet); };
+    printQuarters(f.ws);
+    EXPECT_TRUE(f.platform.messages.empty());
+    ASSERT_TRUE(std::filesystem::is_regular_file(pdf));
+    EXPECT_EQ(pdfPages(pdf), 3);
+    EXPECT_EQ(sheets, (std::vector<int> { 1, 2, 3 }));
+    const QString text = pdfText(pdf);
+    for (const char *expected : { "Titre 1", "Titre 12", "Cote : C7", "Offreurs :" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    // Nothing but the PDF file is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), {}), 1);
+}
+
+TEST(QtPrinting, PrintDialogChecksTheRangeAndCopiesThenPrintsThemWithTheAbortDialog)
+{
+    QtPrintFixture f;
+    f.service.setPrinter(PrinterChoice {});
+    // A name typed without an extension gets ".pdf".
+    const std::string pdf = f.dir.file("fiches.pdf");
+    f.platform.savePaths.push_back(f.dir.file("fiches"));
+    test::onNextModal([&](QWidget *w) {
+        EXPECT_EQ(w->objectName(), QStringLiteral("Dialog_27"));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Impression des fiches"));
+        EXPECT_EQ(w->findChild<QLabel *>("102")->text(), QStringLiteral("Fichier PDF"));
+        EXPECT_FALSE(w->findChild<QAbstractButton *>("104")->isEnabled());
+        EXPECT_FALSE(w->findChild<QAbstractButton *>("112")->isEnabled());
+        EXPECT_TRUE(w->findChild<QRadioButton *>("103")->isChecked());
+        EXPECT_EQ(w->findChild<QLineEdit *>("109")->text(), QStringLiteral("12"));
+        auto *from = w->findChild<QLineEdit *>("107");
+        auto *to = w->findChild<QLineEdit *>("109");
+        auto *copies = w->findChild<QLineEdit *>("111");
+        // Typing in the range chooses it; letters are refused.
+        from->clear();
+        QTest::keyClicks(from, "x0");
+        EXPECT_EQ(from->text(), QStringLiteral("0"));
+        EXPECT_TRUE(w->findChild<QRadioButton *>("105")->isChecked());
+        struct Step
+        {
+            const char *from, *to, *copies, *message;
+        };
+        for (const Step &s : { Step { "0", "12", "1", "Valeur hors de l'intervalle (1-12)." },
+                 Step { "5", "13", "1", "Valeur hors de l'intervalle (1-12)." },
+                 Step { "5", "3", "1", "Intervalle invalide" },
+                 Step { "5", "6", "0", "Valeur hors de l'intervalle (1-999)." } }) {
+            from->setText(QString::fromUtf8(s.from));
+            to->setText(QString::fromUtf8(s.to));
+            copies->setText(QString::fromUtf8(s.copies));
+            const std::size_t before = f.platform.messages.size();
+            QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton);
+            ASSERT_EQ(f.platform.messages.size(), before + 1) << s.message;
+            EXPECT_EQ(f.platform.messages.back().text, s.message);
+            EXPECT_TRUE(w->isVisible());
+        }
+        copies->setText(QStringLiteral("2"));
+        QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton);
+    });
+    // The abort dialog shows each sheet as it starts.
+    std::vector<QString> shown;
+    f.service.onSheet = [&](int) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("AbortDialog") && w->isVisible()) {
+                EXPECT_EQ(w->windowTitle(), QStringLiteral("Impression"));
+                shown.push_back(w->findChild<QLabel *>("progress")->text());
+            }
+    };
+    const std::size_t messages = f.platform.messages.size();
+    printCompleteCards(f.ws);
+    EXPECT_EQ(f.platform.messages.size(), messages + 4);
+    EXPECT_EQ(f.platform.fileDialogExtensions, std::vector<std::string> { "PDF" });
+    EXPECT_EQ(shown, (std::vector<QString> { "Page 1", "Page 2", "Page 3", "Page 4" }));
+    // Cards 5 and 6, two copies.
+    EXPECT_EQ(pdfPages(pdf), 4);
+    const QString text = pdfText(pdf);
+    EXPECT_EQ(text.count(QStringLiteral("Titre 5")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("Titre 6")), 2);
+    EXPECT_FALSE(text.contains(QStringLiteral("Titre 4")));
+    // The permissions of a new file, not those of the temporary file it was written as.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(std::filesystem::status(pdf).permissions(), static_cast<std::filesystem::perms>(0666 & ~mask));
+}
+
+TEST(QtPrinting, AnnulerInTheAbortDialogStopsTheJobAndKeepsTheFileThatWasThere)
+{
+    QtPrintFixture f;
+    f.service.setPrinter(PrinterChoice {});
+    const std::string pdf = f.dir.file("liste.pdf");
+    {
+        std::ofstream(pdf) << "ancien";
+    }
+    f.platform.savePaths.push_back(pdf);
+    test::onNextModal(
+        [](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton); });
+    f.service.onSheet = [&](int sheet) {
+        if (sheet != 2)
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("AbortDialog"))
+                QTest::mouseClick(w->findChild<QPushButton *>("2"), Qt::LeftButton);
+    };
+    printCompleteCards(f.ws);
+    ASSERT_EQ(f.platform.messages.size(), 1u);
+    EXPECT_EQ(f.platform.messages[0].caption, "Erreur d'impression");
+    EXPECT_EQ(f.platform.messages[0].text, "'Tavorne' pas imprimé. Impression annulée..");
+    EXPECT_EQ(fileText(pdf), "ancien");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), {}), 1);
+}
+
+TEST(QtPrinting, PreviewShowsThePagesOfTheChosenRangeBeforePrinting)
+{
+    QtPrintFixture f;
+    f.service.setPrinter(PrinterChoice {});
+    int previewPages = -1;
+    test::onNextModal([&](QWidget *print) {
+        print->findChild<QRadioButton *>("105")->setChecked(true);
+        print->findChild<QLineEdit *>("107")->setText(QStringLiteral("2"));
+        print->findChild<QLineEdit *>("109")->setText(QStringLiteral("4"));
+        test::onNextModal(
+            [&](QWidget *preview) {
+                EXPECT_EQ(preview->objectName(), QStringLiteral("PrintPreview"));
+                auto *pages = preview->findChild<QPrintPreviewWidget *>();
+                ASSERT_NE(pages, nullptr);
+                test::waitFor([pages] { return pages->pageCount() > 0; });
+                previewPages = pages->pageCount();
+                static_cast<QDialog *>(preview)->reject();
+            },
+            print);
+        QTest::mouseClick(print->findChild<QPushButton *>("113"), Qt::LeftButton);
+        EXPECT_TRUE(print->isVisible());
+        QTest::mouseClick(print->findChild<QPushButton *>("2"), Qt::LeftButton);
+    });
+    printCompleteCards(f.ws);
+    EXPECT_EQ(previewPages, 3);
+    // Annuler in the print dialog: nothing printed, no file asked for.
+    EXPECT_TRUE(f.platform.fileDialogExtensions.empty());
+    EXPECT_TRUE(f.platform.messages.empty());
+}
+
+TEST(QtPrinting, AFileThatCannotBeWrittenIsReportedAndNothingIsCreated)
+{
+    QtPrintFixture f;
+    f.service.setUnattendedPdf(f.dir.file("absent/quarts.pdf"));
+    QuarterPrintout printout(f.ws);
+    EXPECT_EQ(f.service.print(PrinterKind::Card, printout), PrintResult::Failed);
+    ASSERT_EQ(f.platform.messages.size(), 1u);
+    EXPECT_EQ(f.platform.messages[0].caption, "Erreur d'impression");
+    EXPECT_EQ(f.platform.messages[0].text, "'Quart' pas imprimé. Erreur rencontrée pendant l'impression..");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), {}), 0);
+}
+
+TEST(QtPrintDialogs, LabelSettingsRefuseZeroLabelsPerLineAndAcceptDigitsOnly)
+{
+    test::CardFixture f;
+    f.add({ { FieldClassCode, "C1" } });
+    test::RecordingPrintingService service;
+    QtPrintDialogs dialogs(nullptr);
+    f.ws.printing = &service;
+    f.ws.printDialogs = &dialogs;
+    test::onNextModal([&](QWidget *w) {
+        EXPECT_EQ(w->objectName(), QStringLiteral("dialog_23"));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Impression des étiquettes"));
+        auto *perLine = w->findChild<QLineEdit *>("101");
+        EXPECT_EQ(perLine->text(), QStringLiteral("3"));
+        EXPECT_EQ(perLine->accessibleName(), QStringLiteral("Nombre d'étiquettes par ligne :"));
+        EXPECT_EQ(w->findChild<QLineEdit *>("102")->text(), QStringLiteral("700"));
+        perLine->clear();
+        QTest::keyClicks(perLine, "a0");
+        EXPECT_EQ(perLine->text(), QStringLiteral("0"));
+        QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_EQ(f.platform.messages.size(), 1u);
+        perLine->clear();
+        QTest::keyClicks(perLine, "123456");
+        EXPECT_EQ(perLine->text(), QStringLiteral("1234"));
+        perLine->setText(QStringLiteral("2"));
+        QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton);
+    });
+    printLabels(f.ws);
+    EXPECT_EQ(f.ws.cards.header->labelsPerLine, 2);
+    EXPECT_EQ(service.jobTitles, std::vector<std::string> { "Etiquettes" });
+}
+
+TEST(QtPrintDialogs, PartialOptionsOpenTickedAndStudentChoiceStartsOnTout)
+{
+    QtPrintDialogs dialogs(nullptr);
+    test::onNextModal([](QWidget *w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Impression en Sélection"));
+        EXPECT_TRUE(w->findChild<QAbstractButton *>("101")->isChecked());
+        EXPECT_TRUE(w->findChild<QAbstractButton *>("102")->isChecked());
+        w->findChild<QAbstractButton *>("101")->click();
+        QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton);
+    });
+    const std::optional<PartialOptions> options = dialogs.runPartialOptions();
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->withHistory);
+    EXPECT_TRUE(options->withName);
+
+    test::onNextModal([](QWidget *w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Impression de l'historique"));
+        EXPECT_TRUE(w->findChild<QRadioButton *>("101")->isChecked());
+        w->findChild<QRadioButton *>("102")->click();
+        QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialogs.runStudentHistoryChoice(), std::optional<bool>(false));
+    test::onNextModal(
+        [](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>("2"), Qt::LeftButton); });
+    EXPECT_EQ(dialogs.runStudentHistoryChoice(), std::nullopt);
+}
+
+TEST(QtPrintDialogs, SearchHistoryPrintButtonPrintsAndKeepsTheDialogOpen)
+{
+    int prints = 0;
+    SearchHistoryDialog dialog(nullptr, { "Niveau 1" }, [&] { ++prints; });
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton *>("110"), Qt::LeftButton);
+    EXPECT_EQ(prints, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    SearchHistoryDialog without(nullptr, { "Niveau 1" });
+    EXPECT_FALSE(without.findChild<QPushButton *>("110")->isEnabled());
+}
+
+TEST(QtPrinting, MenuCommandsOfTheMainWindowPrintThroughItsPrintingService)
+{
+    test::FakePlatform platform;
+    MainWindow w(&platform);
+    Workspace &ws = w.workspace();
+    EXPECT_NE(dynamic_cast<QtPrintingService *>(ws.printing), nullptr);
+    EXPECT_NE(dynamic_cast<QtPrintDialogs *>(ws.printDialogs), nullptr);
+    test::RecordingPrintingService service;
+    test::FakePrintDialogs dialogs;
+    ws.printing = &service;
+    ws.printDialogs = &dialogs;
+    dialogs.labelForms.push_back({ "3", "700", "370" });
+    for (int id : { 105, 109, 108, 150, 106 }) {
+        QAction *action = w.findChild<QAction *>(QString::number(id));
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+    }
+    EXPECT_EQ(service.jobTitles, (std::vector<std::string> { "Tavorne", "Tavorne", "Quart", "Etiquettes" }));
+    EXPECT_EQ(service.kinds,
+        (std::vector<PrinterKind> {
+            PrinterKind::Card, PrinterKind::Card, PrinterKind::Card, PrinterKind::Label }));
+    EXPECT_EQ(service.setupCalls, 1);
+    EXPECT_NE(
+        service.canvas.findText("Cote : " + std::string(14, ' ')), nullptr); // the empty card's list line
+}
+
+} // namespace
+} // namespace tav
