@@ -5,11 +5,13 @@
 #include "charts/chart_commands.h"
 #include "charts/ui/composition_chart_dialog.h"
 #include "charts/ui/qt_chart_dialogs.h"
+#include "print/ui/qt_printing_service.h"
 #include "session/workspace.h"
 
 #include "core/search_fixture.h"
 #include "support/fake_platform.h"
 #include "support/recording_canvas.h"
+#include "support/temp_dir.h"
 #include "ui/modal_helper.h"
 
 #include <QAccessible>
@@ -17,10 +19,15 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace tav {
 namespace {
@@ -165,6 +172,39 @@ TEST_F(ChartDialogsTest, PrintButtonPrintsTheKindShownOnOnePage)
     }
     EXPECT_EQ(bars, 4); // two bars and their two legend boxes
     EXPECT_EQ(pies, 0);
+}
+
+// The output of a poppler tool run on a file; empty (and a failure) when it is missing.
+QString poppler(const QString &tool, const QStringList &args)
+{
+    const QString exe = QStandardPaths::findExecutable(tool);
+    EXPECT_FALSE(exe.isEmpty()) << tool.toStdString() << " missing (package poppler-utils)";
+    QProcess p;
+    p.start(exe, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(ChartDialogsTest, PrintedThroughThePrintingServiceAsAOnePagePdf)
+{
+    test::TempDir dir;
+    QtPrintingService printing(nullptr, f.platform);
+    const std::string pdf = dir.file("graphique.pdf");
+    printing.setUnattendedPdf(pdf);
+    f.ws.printing = &printing;
+    test::onNextModal([&](QWidget *w) {
+        click(w, 110);
+        click(w, 1);
+    });
+    showCollectionChart(f.ws);
+    ASSERT_TRUE(std::filesystem::is_regular_file(pdf));
+    const QString file = QString::fromStdString(pdf);
+    const QString info = poppler(QStringLiteral("pdfinfo"), { file });
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    const QString text = poppler(QStringLiteral("pdftotext"), { file, QStringLiteral("-") });
+    for (const char *expected : { "Composition du fonds", "66.67 %", "Sciences", "33.33 %", "Arts" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in " << text.toStdString();
+    EXPECT_TRUE(f.platform.messages.empty());
 }
 
 TEST(ChartMenuTest, CompositionOfTheNewFileShowsTheEmptyChartMessage)
