@@ -1,5 +1,6 @@
 #include "charts/ui/composition_chart_dialog.h"
 
+#include "app/accessible_widgets.h"
 #include "app/text_convert.h"
 #include "charts/chart_commands.h"
 #include "charts/chart_drawing.h"
@@ -32,6 +33,16 @@ ChartView::ChartView(const CompositionChart &chart, int chartLevel, QWidget *par
     setAccessibleName(QStringLiteral("Graphique"));
     setAccessibleDescription(legendText());
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Each legend line (or the message of an empty chart) is also read where it is painted.
+    const std::vector<std::string> lines = chartTextLines(chart_, chartLevel_);
+    const bool empty = chart_.categoryCount == 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto *reader = new PaintedText(this);
+        reader->setObjectName(QStringLiteral("legend%1").arg(i + 1));
+        reader->setText(utf8ToQString(lines[i]));
+        const int y = empty ? 72 : 20 + 24 * static_cast<int>(i);
+        reader->setGeometry(empty ? 136 : 300, y, 400, 20);
+    }
 }
 
 QString ChartView::legendText() const

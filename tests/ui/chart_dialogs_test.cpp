@@ -77,8 +77,16 @@ TEST_F(ChartDialogsTest, SwitchRedrawsThePieAsAHistogramAndBack)
         EXPECT_EQ(w->windowTitle(), QString("Composition du fonds"));
         auto *view = w->findChild<ChartView *>();
         ASSERT_TRUE(view);
-        EXPECT_EQ(view->accessibleName(), QString("Graphique"));
-        EXPECT_EQ(view->accessibleDescription(), QString("   2    66.67 %  Sciences\n   1    33.33 %  Arts"));
+        // What a screen reader reads of the painted area.
+        QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(view);
+        ASSERT_TRUE(a11y);
+        EXPECT_EQ(a11y->text(QAccessible::Name), QString("Graphique"));
+        EXPECT_EQ(a11y->text(QAccessible::Description),
+            QString("   2    66.67 %  Sciences\n   1    33.33 %  Arts"));
+        // Each line is read as a static text where it is painted.
+        ASSERT_EQ(a11y->childCount(), 2);
+        EXPECT_EQ(a11y->child(1)->role(), QAccessible::StaticText);
+        EXPECT_EQ(a11y->child(1)->text(QAccessible::Name), QString("   1    33.33 %  Arts"));
         // The pie: cyan for Sciences (two thirds clockwise from three o'clock), magenta for Arts.
         EXPECT_EQ(pixel(view, 170, 200), 0x00FFFFu);
         EXPECT_EQ(pixel(view, 170, 40), 0xFF00FFu);
