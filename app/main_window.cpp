@@ -20,6 +20,8 @@
 #include "cards/ui/delete_card_dialog.h"
 #include "cards/ui/goto_dialog.h"
 #include "cards/ui/sort_keys_dialog.h"
+#include "charts/chart_commands.h"
+#include "charts/ui/qt_chart_dialogs.h"
 #include "search/brevet_count_search.h"
 #include "search/offerer_search.h"
 #include "search/cotation_search.h"
@@ -68,6 +70,8 @@ MainWindow::MainWindow(Platform *platform)
     ws_->printDialogs = printDialogs_.get();
     studentDialogs_ = std::make_unique<QtStudentDialogs>(this, *ws_);
     ws_->studentDialogs = studentDialogs_.get();
+    chartDialogs_ = std::make_unique<QtChartDialogs>(this);
+    ws_->chartDialogs = chartDialogs_.get();
     offererDialogs_ = std::make_unique<QtOffererDialogs>(this);
     ws_->offererDialogs = offererDialogs_.get();
     classificationDialogs_ = std::make_unique<QtClassificationDialogs>(this);
@@ -247,6 +251,11 @@ void MainWindow::dispatch(int id)
     case cmd::BrevetCount: showBrevetCount(ws); break;
     case cmd::Prepared: prepareBrevet(ws); break;
     case cmd::Validate: validateBrevet(ws); break;
+
+    case cmd::ChartFile: showCollectionChart(ws); break;
+    case cmd::ChartSelection: showSelectionChart(ws); break;
+    case cmd::ChartStudent: showStudentChart(ws); break;
+    case cmd::ChartClass: showClassChart(ws); break;
 
     case cmd::First: goFirst(ws); break;
     case cmd::Previous: goPrevious(ws); break;

@@ -25,6 +25,7 @@ class QtPlatform;
 class SelectionIndicator;
 class SearchDialogs;
 class StudentDialogs;
+class ChartDialogs;
 class PrintingService;
 class PrintDialogs;
 class OffererDialogs;
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<Workspace> ws_;
     std::unique_ptr<SearchDialogs> searchDialogs_;
     std::unique_ptr<StudentDialogs> studentDialogs_;
+    std::unique_ptr<ChartDialogs> chartDialogs_;
     std::unique_ptr<PrintingService> printing_;
     std::unique_ptr<PrintDialogs> printDialogs_;
     std::unique_ptr<OffererDialogs> offererDialogs_;

@@ -346,6 +346,8 @@ public:
             { "BM_TitleWordSearch/min_time:2.000/manual_time", "BM_StrstrBaseline", 3 },
             { "BM_SaveCardFile", "BM_WriteBytesBaseline", 2 },
             { "BM_CommitTitleEdit", "BM_WalkBaseline", 5 },
+            { "BM_ChartCompositionLevel1", "BM_CoteWalkBaseline", 3 },
+            { "BM_ChartCompositionLevel2", "BM_CoteWalkBaseline", 3 },
             { "BM_OffererSearchWithLinks/min_time:2.000/manual_time", "BM_OffererNamesWalkBaseline", 3 },
             { "BM_CotationSearch/min_time:2.000/manual_time", "BM_CotationBaseline", 3 },
             { "BM_CriteriaSearch/min_time:2.000/manual_time", "BM_CriteriaBaseline", 3 },

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints every printout of the demo folder to PDF files in DIR, with no display:
 # complete cards, compact lists (all cards, and a selection with its history), quarter
-# pages, labels, the search history and a student's history.
+# pages, labels, the search history, a student's history and the composition chart (pie
+# and histogram).
 # Usage: scripts/print-samples.sh DIR      (then e.g. pdftoppm -png DIR/quarts.pdf DIR/quarts)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 [ $# -eq 1 ] || { echo "usage: $0 DIR" >&2; exit 2; }

@@ -4,6 +4,7 @@
 // buffer, the search history, the open class, the banks, the command states, and the
 // platform and screen the operations talk to.
 #include "banks/bank_state.h"
+#include "charts/chart_state.h"
 #include "cards/card_list.h"
 #include "cards/entry_view_model.h"
 #include "common/progress.h"
@@ -23,6 +24,7 @@
 
 namespace tav {
 
+class ChartDialogs;
 class OffererDialogs;
 
 inline constexpr const char *kNewFileName = "Nouveau.tvg";
@@ -40,6 +42,7 @@ struct Workspace
     Dialogs &dialogs;
     SearchDialogs *searchDialogs = nullptr;
     StudentDialogs *studentDialogs = nullptr;
+    ChartDialogs *chartDialogs = nullptr;
     OffererDialogs *offererDialogs = nullptr;
     ClassificationDialogs *classificationDialogs = nullptr;
     // The printing service of the main window (the printer chosen by "Configurer l'imprimante").
@@ -61,6 +64,7 @@ struct Workspace
     SearchState search;
     StudentState students;
     BankState banks;
+    ChartState charts;
 
     // Size of the file examined last by checkFileStructure.
     std::uint32_t lastFileSize = 0;

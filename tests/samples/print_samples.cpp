@@ -12,12 +12,14 @@
 // both options, "dialog_38" chooses "Tout", the history's name is "Démonstration".
 #include "bench/large_card_file.h"
 #include "cards/card_file.h"
+#include "charts/chart_commands.h"
 #include "print/print_commands.h"
 #include "print/ui/qt_printing_service.h"
 #include "search/title_search.h"
 #include "session/file_commands.h"
 #include "session/workspace.h"
 #include "students/classes.h"
+#include "support/fake_chart_dialogs.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_print_dialogs.h"
@@ -131,6 +133,16 @@ int printSamples(const fs::path &demo, const fs::path &out)
     s.printDialogs.historyChoices.push_back(true);
     print("historique-eleve.pdf", [&] { printStudentHistory(s.ws); });
     freeStudentHistory(st);
+
+    // The composition chart of the whole file, printed as a pie, then as a histogram.
+    test::FakeChartDialogs chartDialogs;
+    s.ws.chartDialogs = &chartDialogs;
+    chartDialogs.actions.push_back([&](Workspace &ws, CompositionChart &chart) {
+        print("graphique-camembert.pdf", [&] { printChart(ws, chart); });
+        toggleChartKind(ws, chart);
+        print("graphique-histogramme.pdf", [&] { printChart(ws, chart); });
+    });
+    showCollectionChart(s.ws);
     return failures == 0 ? 0 : 1;
 }
 

@@ -1,0 +1,76 @@
+#include "charts/ui/develop_dialog.h"
+
+#include "app/french_sort.h"
+#include "app/text_convert.h"
+#include "charts/composition_chart.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tav {
+
+DevelopDialog::DevelopDialog(
+    QWidget *parent, const std::vector<std::string> &labels, std::function<bool(const std::string &)> choose)
+    : QDialog(parent)
+    , chosen_(new QLineEdit(this))
+    , list_(new QListWidget(this))
+    , choose_(std::move(choose))
+{
+    setObjectName(QStringLiteral("dialog_22"));
+    setWindowTitle(QStringLiteral("Développement d'un niveau"));
+
+    chosen_->setObjectName(QStringLiteral("101"));
+    chosen_->setReadOnly(true);
+    chosen_->setMaxLength(static_cast<int>(kChartLabelLength));
+    chosen_->setAccessibleName(QStringLiteral("Catégorie choisie :"));
+    auto *chosenLabel = new QLabel(QStringLiteral("Catégorie choisie :"), this);
+    chosenLabel->setBuddy(chosen_);
+
+    QStringList items;
+    for (const std::string &l : labels)
+        items << ansiToQString(l);
+    sortFrench(items);
+    list_->setObjectName(QStringLiteral("102"));
+    list_->addItems(items);
+    list_->setAccessibleName(QStringLiteral("Catégories disponibles :"));
+    auto *listLabel = new QLabel(QStringLiteral("Catégories &disponibles :"), this);
+    listLabel->setBuddy(list_);
+    connect(list_, &QListWidget::currentTextChanged, chosen_, &QLineEdit::setText);
+    connect(list_, &QListWidget::itemDoubleClicked, this, &DevelopDialog::pressOk);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Annuler"), this);
+    cancel->setObjectName(QStringLiteral("2"));
+    connect(ok, &QPushButton::clicked, this, &DevelopDialog::pressOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(chosenLabel);
+    layout->addWidget(chosen_);
+    layout->addWidget(listLabel);
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+    setMinimumSize(340, 300);
+    list_->setFocus();
+}
+
+void DevelopDialog::pressOk()
+{
+    const QString text = chosen_->text().left(static_cast<int>(kChartLabelLength));
+    if (text.isEmpty())
+        return; // nothing chosen yet: the dialog stays open
+    if (choose_ && choose_(qStringToAnsi(text)))
+        accept();
+}
+
+} // namespace tav
