@@ -10,10 +10,14 @@
 #include "app/selection_indicator.h"
 #include "app/text_convert.h"
 #include "cards/card_operations.h"
+#include "cards/complement_info.h"
+#include "cards/ui/complement_dialog.h"
 #include "cards/sort_order.h"
 #include "cards/ui/delete_card_dialog.h"
 #include "cards/ui/goto_dialog.h"
 #include "cards/ui/sort_keys_dialog.h"
+#include "groups/group_commands.h"
+#include "groups/ui/group_dialog_widgets.h"
 #include "search/brevet_count_search.h"
 #include "search/selection.h"
 #include "search/student_search.h"
@@ -50,6 +54,8 @@ MainWindow::MainWindow(Platform *platform)
     ws_->searchDialogs = searchDialogs_.get();
     studentDialogs_ = std::make_unique<QtStudentDialogs>(this, *ws_);
     ws_->studentDialogs = studentDialogs_.get();
+    groupDialogs_ = std::make_unique<QtGroupDialogs>(this);
+    ws_->groupDialogs = groupDialogs_.get();
 
     client_ = new ClientArea(this);
     client_->boxText = [this](StatusBox box, int level) -> std::string {
@@ -204,6 +210,10 @@ void MainWindow::dispatch(int id)
     case cmd::CancelSelections: cancelSelections(ws); break;
     case cmd::ModifyLevel: modifyLevel(ws); break;
 
+    case cmd::OpenGroup: openGroup(ws); break;
+    case cmd::Scan: scanCommand(ws); break;
+    case cmd::GroupConfiguration: showGroupFiles(ws); break;
+
     case cmd::OpenClass: openClass(ws); break;
     case cmd::Student: chooseStudent(ws); break;
     case cmd::StudentHistory: showStudentHistory(ws); break;
@@ -215,6 +225,7 @@ void MainWindow::dispatch(int id)
     case cmd::Previous: goPrevious(ws); break;
     case cmd::Next: goNext(ws); break;
     case cmd::Last: goLast(ws); break;
+    case cmd::Complement: editComplementaryInfo(ws); break;
 
     case cmd::About: showAbout(); break;
     case cmd::Help: showHelp(this); break;
@@ -341,6 +352,12 @@ bool MainWindow::runDeleteCard(const std::function<bool(bool)> &confirm)
 {
     DeleteCardDialog dialog(confirm, this);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void MainWindow::runComplementInfo(ComplementSession &session)
+{
+    ComplementDialog dialog(this, session);
+    dialog.exec();
 }
 
 } // namespace tav

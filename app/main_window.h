@@ -25,6 +25,7 @@ class QtPlatform;
 class SelectionIndicator;
 class SearchDialogs;
 class StudentDialogs;
+class GroupDialogs;
 struct Workspace;
 
 class MainWindow : public QMainWindow, public Screen, public Dialogs
@@ -65,6 +66,7 @@ public:
     std::optional<std::vector<int>> runSortKeys(const std::vector<std::string> &labels,
                                                 const std::vector<int> &selected) override;
     bool runDeleteCard(const std::function<bool(bool mention)> &confirm) override;
+    void runComplementInfo(ComplementSession &session) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<Workspace> ws_;
     std::unique_ptr<SearchDialogs> searchDialogs_;
     std::unique_ptr<StudentDialogs> studentDialogs_;
+    std::unique_ptr<GroupDialogs> groupDialogs_;
     ClientArea *client_ = nullptr;
     CardEntryView *entryView_ = nullptr;
     CardDisplayView *displayView_ = nullptr;

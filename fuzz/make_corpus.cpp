@@ -7,7 +7,7 @@
 #include "banks/classification_records.h"
 #include "banks/offerers_bank_records.h"
 #include "cards/card_file.h"
-#include "search/group_file.h"
+#include "groups/group_file.h"
 #include "students/brevet_history.h"
 #include "students/student_records.h"
 #include "tools/card_building.h"

@@ -7,6 +7,7 @@
 #include "cards/card_list.h"
 #include "cards/entry_view_model.h"
 #include "common/progress.h"
+#include "groups/group_dialogs.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
 #include "search/search_state.h"
@@ -35,6 +36,7 @@ struct Workspace
     Dialogs &dialogs;
     SearchDialogs *searchDialogs = nullptr;
     StudentDialogs *studentDialogs = nullptr;
+    GroupDialogs *groupDialogs = nullptr;
     // The printing service of the main window (the printer chosen by "Configurer l'imprimante").
     PrintingService *printing = nullptr;
     Progress progress;
@@ -52,6 +54,7 @@ struct Workspace
     SearchState search;
     StudentState students;
     BankState banks;
+    GroupState groups;
 
     // Size of the file examined last by checkFileStructure.
     std::uint32_t lastFileSize = 0;

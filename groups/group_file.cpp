@@ -1,4 +1,4 @@
-#include "search/group_file.h"
+#include "groups/group_file.h"
 
 #include "cards/card_record.h"
 #include "common/file_io.h"
