@@ -92,7 +92,8 @@ bool writeCurrentHistoryRecord(Workspace &ws, const BrevetHistoryRecord &record)
     }
     if (!S_ISREG(st.st_mode))
         return false;
-    const std::uint32_t count = static_cast<std::uint32_t>(static_cast<std::uint64_t>(st.st_size) / kHistoryRecordSize);
+    const std::uint32_t count
+        = static_cast<std::uint32_t>(static_cast<std::uint64_t>(st.st_size) / kHistoryRecordSize);
     const std::uint32_t n = card->sequenceNo > count ? count : card->sequenceNo;
     if (!writeHistoryRecordAt(path, n, record))
         return false;

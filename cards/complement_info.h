@@ -44,7 +44,8 @@ public:
     // Stores the texts given (nullopt: that text was not modified), cut to 1000 characters,
     // into the current card's record, at once. False when the write failed: the failure
     // was reported and the buffer and the card are as they were.
-    bool save(const std::optional<std::string> &learningMethods, const std::optional<std::string> &validationTests);
+    bool save(
+        const std::optional<std::string> &learningMethods, const std::optional<std::string> &validationTests);
     // Saves as above, then moves along the sorted order within the current level. True
     // when the current card changed (the main window's view and rank box are refreshed);
     // false when there is no move or the save failed.

@@ -12,8 +12,6 @@
 namespace tav {
 namespace {
 
-constexpr std::size_t kGroupPathLimit = 79;
-
 // Reads a group file through the careful reader. An incomplete last record is left out.
 MemberOpen readGroup(const std::string &path, std::vector<GroupMember> &members)
 {
@@ -59,12 +57,11 @@ bool openGroup(Workspace &ws)
     if (read != MemberOpen::Ok) {
         // The previous group stays. A file that exists but cannot be read is named.
         if (read != MemberOpen::Missing)
-            ws.platform.messageBox(MessageOwner::MainWindow,
-                "Lecture impossible du groupe\r\n" + path, "Ouvrir un groupe", MessageIcon::Exclamation,
-                MessageButtons::Ok);
+            ws.platform.messageBox(MessageOwner::MainWindow, "Lecture impossible du groupe\r\n" + path,
+                "Ouvrir un groupe", MessageIcon::Exclamation, MessageButtons::Ok);
         return false;
     }
-    group.groupPath = path.size() > kGroupPathLimit ? path.substr(0, kGroupPathLimit) : path;
+    group.groupPath = path;
     group.members = std::move(members);
     group.outcomes.assign(group.members.size(), ScanOutcome::NotScanned);
     group.scanStopped = false;
@@ -207,7 +204,8 @@ bool GroupResults::zoom(const std::vector<std::string> &selectedLines)
         return false;
     GroupState &g = ws_.groups;
     const std::size_t taken = std::min(selectedLines.size(), kZoomFileLimit);
-    const std::vector<std::string> lines(selectedLines.begin(), selectedLines.begin() + static_cast<long>(taken));
+    const std::vector<std::string> lines(
+        selectedLines.begin(), selectedLines.begin() + static_cast<long>(taken));
     for (GroupMember &m : g.members)
         m.zoomMark = 0;
     g.history.clear();
@@ -224,8 +222,8 @@ bool GroupResults::zoom(const std::vector<std::string> &selectedLines)
 
     if (g.history.empty()) {
         // Nothing to browse or print: the two buttons stay disabled.
-        ws_.platform.messageBox(MessageOwner::ActiveDialog, "Aucune fiche trouvée", "Zoom", MessageIcon::Exclamation,
-            MessageButtons::Ok);
+        ws_.platform.messageBox(MessageOwner::ActiveDialog, "Aucune fiche trouvée", "Zoom",
+            MessageIcon::Exclamation, MessageButtons::Ok);
         return false;
     }
     g.historyShown = true;

@@ -36,7 +36,8 @@ public:
     // "dialog_30" (Recherche-Balayage), filled with `initial`; its OK calls `ok` with what
     // the controls hold and closes the dialog when it answers true. Answers true when the
     // dialog closed with OK.
-    virtual bool runScanCriteria(const ScanCriteria &initial, const std::function<bool(const ScanCriteria &)> &ok)
+    virtual bool runScanCriteria(
+        const ScanCriteria &initial, const std::function<bool(const ScanCriteria &)> &ok)
         = 0;
     // "Dialog_31", shown until the window is destroyed.
     virtual std::unique_ptr<ScanWindow> openScanWindow() = 0;

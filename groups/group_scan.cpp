@@ -54,7 +54,8 @@ private:
 
 // Calls `f(record, number)` for the records first..count-1 of an open file, read in
 // pieces, while it answers true. False when a piece cannot be read.
-template <typename F> bool forEachRecord(const MemberFile &file, std::size_t recordSize, std::uint64_t first, F f)
+template <typename F>
+bool forEachRecord(const MemberFile &file, std::size_t recordSize, std::uint64_t first, F f)
 {
     const std::uint64_t count = file.recordCount(recordSize);
     const std::uint64_t perPiece = std::max<std::uint64_t>(1, kPieceBytes / recordSize);
@@ -117,7 +118,12 @@ constexpr std::size_t kOffererNameSize = 31;
 const std::array<std::string, kScanFieldCount> &scanFieldNames()
 {
     static const std::array<std::string, kScanFieldCount> names = {
-        "Titre", "Index1", "Index2      ", "Index3 ", "Index4    ", "Mot-cl\xE9",
+        "Titre",
+        "Index1",
+        "Index2      ",
+        "Index3 ",
+        "Index4    ",
+        "Mot-cl\xE9",
     };
     return names;
 }
@@ -148,10 +154,11 @@ ScanOutcome scanFile(GroupMember &member, const ScanCriteria &criteria)
     if (criteria.field != kScanKeywordField) {
         const int field = scanCardField(criteria.field);
         const std::size_t offset = fieldOffset(field), size = fieldSize(field);
-        const bool read = forEachRecord(cards, kRecordSize, 1, [&](const std::uint8_t *record, std::uint64_t) {
-            found = containsWord(upper(fieldAt(record + offset, size)), word, criteria.wholeWord);
-            return !found;
-        });
+        const bool read
+            = forEachRecord(cards, kRecordSize, 1, [&](const std::uint8_t *record, std::uint64_t) {
+                  found = containsWord(upper(fieldAt(record + offset, size)), word, criteria.wholeWord);
+                  return !found;
+              });
         if (!read)
             return ScanOutcome::Unreadable;
     } else {
@@ -162,12 +169,12 @@ ScanOutcome scanFile(GroupMember &member, const ScanCriteria &criteria)
             return ScanOutcome::NotFound; // a card file without offerers
         if (opened != MemberOpen::Ok)
             return ScanOutcome::Unreadable;
-        const bool read
-            = forEachRecord(offerers, kFileOffererRecordSize, 0, [&](const std::uint8_t *record, std::uint64_t) {
-                  found = containsWord(upper(fieldAt(record + kOffererNameOffset, kOffererNameSize)), word,
-                      criteria.wholeWord);
-                  return !found;
-              });
+        const bool read = forEachRecord(
+            offerers, kFileOffererRecordSize, 0, [&](const std::uint8_t *record, std::uint64_t) {
+                found = containsWord(
+                    upper(fieldAt(record + kOffererNameOffset, kOffererNameSize)), word, criteria.wholeWord);
+                return !found;
+            });
         if (!read)
             return ScanOutcome::Unreadable;
     }
@@ -175,8 +182,8 @@ ScanOutcome scanFile(GroupMember &member, const ScanCriteria &criteria)
     return found ? ScanOutcome::Found : ScanOutcome::NotFound;
 }
 
-bool zoomFile(const GroupMember &member, const ScanCriteria &criteria, std::vector<GroupHistoryEntry> &history,
-    Progress &progress)
+bool zoomFile(const GroupMember &member, const ScanCriteria &criteria,
+    std::vector<GroupHistoryEntry> &history, Progress &progress)
 {
     const std::string path = memberLocalPath(member);
     MemberFile cards;

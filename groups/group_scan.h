@@ -29,8 +29,8 @@ ScanOutcome scanFile(GroupMember &member, const ScanCriteria &criteria);
 // it holds 100 entries (the walk still goes to the end of the file). False when the file
 // (or, for "Mot-clé", one of its two companions) cannot be read; `history` then keeps the
 // entries of the files zoomed before.
-bool zoomFile(const GroupMember &member, const ScanCriteria &criteria, std::vector<GroupHistoryEntry> &history,
-    Progress &progress);
+bool zoomFile(const GroupMember &member, const ScanCriteria &criteria,
+    std::vector<GroupHistoryEntry> &history, Progress &progress);
 
 // The names (Windows-1252) of the offerers of a group history entry, read from the link
 // and offerer companions of its card file; empty when it had none or they cannot be read.

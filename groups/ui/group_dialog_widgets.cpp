@@ -58,7 +58,8 @@ QLineEdit *readOnlyEdit(int id, const QString &name, QWidget *parent)
 
 // ---------------------------------------------------------------- dialog_29
 
-GroupFilesDialog::GroupFilesDialog(QWidget *parent, const std::string &caption, const std::vector<std::string> &paths)
+GroupFilesDialog::GroupFilesDialog(
+    QWidget *parent, const std::string &caption, const std::vector<std::string> &paths)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("dialog_29"));
@@ -382,7 +383,8 @@ void QtGroupDialogs::runGroupFiles(const std::string &caption, const std::vector
     dialog.exec();
 }
 
-bool QtGroupDialogs::runScanCriteria(const ScanCriteria &initial, const std::function<bool(const ScanCriteria &)> &ok)
+bool QtGroupDialogs::runScanCriteria(
+    const ScanCriteria &initial, const std::function<bool(const ScanCriteria &)> &ok)
 {
     ScanCriteriaDialog dialog(owner(), initial, ok);
     return dialog.exec() == QDialog::Accepted;

@@ -120,7 +120,8 @@ public:
     explicit QtGroupDialogs(QWidget *parent);
 
     void runGroupFiles(const std::string &caption, const std::vector<std::string> &paths) override;
-    bool runScanCriteria(const ScanCriteria &initial, const std::function<bool(const ScanCriteria &)> &ok) override;
+    bool runScanCriteria(
+        const ScanCriteria &initial, const std::function<bool(const ScanCriteria &)> &ok) override;
     std::unique_ptr<ScanWindow> openScanWindow() override;
     void runScanResults(GroupResults &results) override;
     void runGroupHistory(const std::vector<GroupHistoryEntry> &entries) override;

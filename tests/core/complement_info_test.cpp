@@ -39,7 +39,8 @@ struct ComplementTest : ::testing::Test
     Bytes record(std::size_t n) const
     {
         const Bytes all = test::readBytes(history());
-        return all.size() >= (n + 1) * kRec ? Bytes(all.begin() + n * kRec, all.begin() + (n + 1) * kRec) : Bytes();
+        return all.size() >= (n + 1) * kRec ? Bytes(all.begin() + n * kRec, all.begin() + (n + 1) * kRec)
+                                            : Bytes();
     }
     // Cards titled A, B, C ... in both orders.
     void cards(int n)
@@ -52,7 +53,8 @@ struct ComplementTest : ::testing::Test
 TEST_F(ComplementTest, OnlyTheModifiedTextIsRewrittenAndAThousandCharactersAreKept)
 {
     cards(2);
-    writeHistory({ test::historyRecordBytes("m0", "v0", "ELEVE.CM2", 3), test::historyRecordBytes("m1", "v1") });
+    writeHistory(
+        { test::historyRecordBytes("m0", "v0", "ELEVE.CM2", 3), test::historyRecordBytes("m1", "v1") });
     ComplementSession session(ws);
     ComplementTexts t = session.load();
     EXPECT_EQ(t.learningMethods, "m0");

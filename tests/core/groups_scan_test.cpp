@@ -213,8 +213,8 @@ TEST_F(GroupTest, DamagedMissingAndSpecialMembersAreSkippedAsUnreadable)
         if (field == kScanKeywordField)
             unreadable.push_back(badOfferers);
         EXPECT_EQ(results.unreadablePaths(), unreadable) << field;
-        const std::vector<std::string> found = field == 0 ? std::vector<std::string> { ok, badOfferers }
-                                                          : std::vector<std::string> {};
+        const std::vector<std::string> found
+            = field == 0 ? std::vector<std::string> { ok, badOfferers } : std::vector<std::string> {};
         EXPECT_EQ(results.foundPaths(), found);
         EXPECT_TRUE(f.platform.messages.empty());
     }
@@ -397,7 +397,8 @@ TEST_F(GroupTest, KeywordZoomAddsEachCardOnceWithItsOfferers)
     EXPECT_EQ(h[1].title, "Courir");
     EXPECT_EQ(h[2].title, "Sans offreur");
     EXPECT_EQ(groupEntryOfferers(h[0]), (std::vector<std::string> { "Piscine", "Piscine olympique" }));
-    EXPECT_EQ(groupEntryOfferers(h[1]), (std::vector<std::string> { "Stade", "Club nautique", "Piscine olympique" }));
+    EXPECT_EQ(groupEntryOfferers(h[1]),
+        (std::vector<std::string> { "Stade", "Club nautique", "Piscine olympique" }));
     // A card saved without offerers lists none, whatever its link number says.
     EXPECT_EQ(h[2].firstLinkNo, -1);
     EXPECT_TRUE(groupEntryOfferers(h[2]).empty());
@@ -426,9 +427,10 @@ TEST_F(GroupTest, ImpHistPrintsTheGroupHistoryOnTheHistoryPrinter)
     EXPECT_EQ(printing.pageCounts[0].pages, 5);
     EXPECT_TRUE(printing.pageCounts[0].showDialog);
     const std::string path = dir.file("A.tvg");
-    EXPECT_EQ(printing.canvas.texts(), (std::vector<std::string> { path, "Feu 2", "Index1 : i1-Feu 2",
-                                           "Index2       : x2", "Index3  : ", "Index4     : ", path, "Feu 3",
-                                           "Index1 : i1-Feu 3", "Index2       : x3", "Index3  : ", "Index4     : " }));
+    EXPECT_EQ(printing.canvas.texts(),
+        (std::vector<std::string> { path, "Feu 2", "Index1 : i1-Feu 2", "Index2       : x2",
+            "Index3  : ", "Index4     : ", path, "Feu 3", "Index1 : i1-Feu 3", "Index2       : x3",
+            "Index3  : ", "Index4     : " }));
 }
 
 // The printout alone: entries 3 to 4, seven lines and two of space each, and the sheet
@@ -455,9 +457,18 @@ TEST(GroupHistoryPrintoutTest, PrintsTheRangeOnTheArialNineGrid)
         double points;
     };
     const std::vector<Line> expected = {
-        { "C:\\F3.TVG", 2, 9 }, { "Brévet 3", 3, 18 }, { "Index1 : ", 5, 9 }, { "Index2       : ", 6, 9 },
-        { "Index3  : ", 7, 9 }, { "Index4     : ", 8, 9 }, { "C:\\F4.TVG", 11, 9 }, { "Brévet 4", 12, 18 },
-        { "Index1 : ", 14, 9 }, { "Index2       : ", 15, 9 }, { "Index3  : ", 16, 9 }, { "Index4     : ", 17, 9 },
+        { "C:\\F3.TVG", 2, 9 },
+        { "Brévet 3", 3, 18 },
+        { "Index1 : ", 5, 9 },
+        { "Index2       : ", 6, 9 },
+        { "Index3  : ", 7, 9 },
+        { "Index4     : ", 8, 9 },
+        { "C:\\F4.TVG", 11, 9 },
+        { "Brévet 4", 12, 18 },
+        { "Index1 : ", 14, 9 },
+        { "Index2       : ", 15, 9 },
+        { "Index3  : ", 16, 9 },
+        { "Index4     : ", 17, 9 },
     };
     ASSERT_EQ(canvas.items.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -34,7 +34,8 @@ public:
     {
         groupFilesShown.emplace_back(caption, paths);
     }
-    bool runScanCriteria(const ScanCriteria &initial, const std::function<bool(const ScanCriteria &)> &ok) override
+    bool runScanCriteria(
+        const ScanCriteria &initial, const std::function<bool(const ScanCriteria &)> &ok) override
     {
         scanShown.push_back(initial);
         while (!scanForms.empty()) {
@@ -64,7 +65,11 @@ private:
     class Window : public ScanWindow
     {
     public:
-        explicit Window(FakeGroupDialogs &owner) : owner_(owner) { ++owner_.scanWindowsOpen; }
+        explicit Window(FakeGroupDialogs &owner)
+            : owner_(owner)
+        {
+            ++owner_.scanWindowsOpen;
+        }
         ~Window() override { --owner_.scanWindowsOpen; }
         void showFile(const std::string &path, int, int) override { owner_.scannedPaths.push_back(path); }
         bool stopRequested() override
