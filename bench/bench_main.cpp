@@ -335,6 +335,7 @@ public:
             { "BM_TitleWordSearch/min_time:2.000/manual_time", "BM_StrstrBaseline", 3 },
             { "BM_SaveCardFile", "BM_WriteBytesBaseline", 2 },
             { "BM_CommitTitleEdit", "BM_WalkBaseline", 5 },
+            { "BM_GroupTitleScan", "BM_GroupReadBaseline", 3 },
         };
         std::printf("\n%-24s %-24s %8s %8s\n", "benchmark", "baseline", "ratio", "limit");
         for (const auto &[measured, baseline, limit] : kPairs) {
