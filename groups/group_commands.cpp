@@ -12,27 +12,6 @@
 namespace tav {
 namespace {
 
-// Reads a group file through the careful reader. An incomplete last record is left out.
-MemberOpen readGroup(const std::string &path, std::vector<GroupMember> &members)
-{
-    MemberFile file;
-    const MemberOpen opened = file.open(path);
-    if (opened != MemberOpen::Ok)
-        return opened;
-    const std::uint64_t count = file.recordCount(kGroupRecordSize);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kGroupRecordSize));
-    if (!file.readAt(0, bytes.data(), bytes.size()))
-        return MemberOpen::Error;
-    std::vector<GroupMember> read(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        decodeGroupMember(bytes.data() + i * kGroupRecordSize, read[i]);
-        read[i].foundMark = 0;
-        read[i].zoomMark = 0;
-    }
-    members = std::move(read);
-    return MemberOpen::Ok;
-}
-
 std::vector<std::string> pathsWhere(const GroupState &group, ScanOutcome outcome)
 {
     std::vector<std::string> paths;
@@ -52,17 +31,20 @@ bool openGroup(Workspace &ws)
         return false;
     ws.platform.setWaitCursor(true);
     std::vector<GroupMember> members;
-    const MemberOpen read = readGroup(path, members);
+    // An incomplete last record is left out.
+    const GroupFileStatus read = readGroupFile(path, members);
     ws.platform.setWaitCursor(false);
-    if (read != MemberOpen::Ok) {
+    if (read != GroupFileStatus::Ok && read != GroupFileStatus::BadSize) {
         // The previous group stays. A file that exists but cannot be read is named.
-        if (read != MemberOpen::Missing)
+        if (read != GroupFileStatus::Missing)
             ws.platform.messageBox(MessageOwner::MainWindow, "Lecture impossible du groupe\r\n" + path,
                 "Ouvrir un groupe", MessageIcon::Exclamation, MessageButtons::Ok);
         return false;
     }
     group.groupPath = path;
     group.members = std::move(members);
+    for (GroupMember &m : group.members)
+        m.foundMark = m.zoomMark = 0; // not interpreted when read
     group.outcomes.assign(group.members.size(), ScanOutcome::NotScanned);
     group.scanStopped = false;
     group.history.clear();

@@ -118,6 +118,11 @@ TEST_F(GroupTest, OpeningReadsEveryCompleteRecordAndEnablesTheScan)
     f.platform.openPaths.push_back(dir.file("folder.TGR"));
     EXPECT_FALSE(openGroup(ws));
     EXPECT_EQ(f.platform.messages.size(), 1u);
+    // A named pipe is refused without waiting for a writer.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.TGR").c_str(), 0600), 0);
+    f.platform.openPaths.push_back(dir.file("pipe.TGR"));
+    EXPECT_FALSE(openGroup(ws));
+    EXPECT_EQ(f.platform.messages.size(), 2u);
     EXPECT_EQ(ws.groups.groupPath, group);
     EXPECT_EQ(ws.groups.members.size(), 2u);
 
