@@ -1,6 +1,7 @@
 // The scan of a group of 20 card files of 5,000 cards each for a title word found in none
-// of them, so that every card of every file is read, beside a baseline that reads the
-// same files' bytes and does nothing with them.
+// of them ("Lectures" as a whole word: its letters are common, the word itself never
+// occurs), so that every card of every file is read, beside a baseline that reads the same
+// files' bytes and does nothing with them.
 #include "bench/large_card_file.h"
 
 #include "groups/group_commands.h"
@@ -35,8 +36,8 @@ const Group &group()
     static const Group g = [] {
         Group made;
         for (int i = 0; i < kGroupFiles; ++i) {
-            std::string name = std::to_string(i);
-            name.insert(0, "f");
+            char name[16];
+            std::snprintf(name, sizeof name, "f%02d", i);
             const std::filesystem::path sub = folder.path() / name;
             std::filesystem::create_directory(sub);
             const LargeCardFile file = makeLargeCardFile(sub.string(), kGroupCards);
@@ -60,7 +61,7 @@ void BM_GroupTitleScan(benchmark::State &state)
         setGroupPath(m, p);
         ws.groups.members.push_back(m);
     }
-    if (!acceptScanCriteria(ws.groups, { "Zythologie", 0, "Titre", true })) {
+    if (!acceptScanCriteria(ws.groups, { "Lectures", 0, "Titre", true })) {
         state.SkipWithError("the criteria were refused");
         return;
     }

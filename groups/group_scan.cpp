@@ -36,22 +36,6 @@ std::string_view fieldAt(const std::uint8_t *p, std::size_t size)
     return std::string_view(s, nul ? static_cast<const char *>(nul) - s : size - 1);
 }
 
-// Upper-cases a field text into a buffer that holds any field of the records scanned.
-class Upper
-{
-public:
-    std::string_view operator()(std::string_view text)
-    {
-        const std::size_t n = std::min(text.size(), buf_.size());
-        for (std::size_t i = 0; i < n; ++i)
-            buf_[i] = static_cast<char>(ansiUpper(static_cast<unsigned char>(text[i])));
-        return std::string_view(buf_.data(), n);
-    }
-
-private:
-    std::array<char, 64> buf_ {};
-};
-
 // Calls `f(record, number)` for the records first..count-1 of an open file, read in
 // pieces, while it answers true. False when a piece cannot be read.
 template <typename F>
@@ -115,6 +99,88 @@ constexpr std::size_t kOffererNameSize = 31;
 
 } // namespace
 
+WordMatcher::WordMatcher(std::string_view word, bool wholeWord)
+    : word_(ansiUpper(word.substr(0, 255)))
+    , wholeWord_(wholeWord)
+{
+    const std::size_t m = word_.size();
+    // The least common byte of the word in French texts is sought first: a blank and the
+    // frequent letters come back at nearly every position, an accented capital rarely.
+    const auto commonness = [](char c) -> int {
+        static constexpr std::string_view byFrequency = " EAISNRTOLUDCMPGBVHFQYXJKWZ";
+        const std::size_t at = byFrequency.find(c);
+        return at == std::string_view::npos ? -1 : static_cast<int>(byFrequency.size() - at);
+    };
+    for (std::size_t k = 1; k < m; ++k)
+        if (commonness(word_[k]) < commonness(word_[anchor_]))
+            anchor_ = k;
+    for (int b = 0; b < 256 && m > 0; ++b)
+        if (ansiUpper(static_cast<unsigned char>(b)) == static_cast<unsigned char>(word_[anchor_])
+            && anchorByteCount_ < anchorBytes_.size())
+            anchorBytes_[anchorByteCount_++] = static_cast<char>(b);
+    // Horspool's shifts, indexed by the raw byte whose capital is compared.
+    shift_.fill(static_cast<std::uint8_t>(m));
+    for (std::size_t k = 0; k + 1 < m; ++k)
+        for (int b = 0; b < 256; ++b)
+            if (ansiUpper(static_cast<unsigned char>(b)) == static_cast<unsigned char>(word_[k]))
+                shift_[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(m - 1 - k);
+}
+
+bool WordMatcher::matchesAt(std::string_view text, std::size_t at) const
+{
+    for (std::size_t k = 0; k < word_.size(); ++k)
+        if (ansiUpper(static_cast<unsigned char>(text[at + k])) != static_cast<unsigned char>(word_[k]))
+            return false;
+    if (!wholeWord_)
+        return true;
+    const std::size_t after = at + word_.size();
+    const auto wordByte = [&](std::size_t i) {
+        return isWordCharacter(static_cast<char>(ansiUpper(static_cast<unsigned char>(text[i]))));
+    };
+    return !(at > 0 && wordByte(at - 1)) && !(after < text.size() && wordByte(after));
+}
+
+bool WordMatcher::operator()(std::string_view text) const
+{
+    const std::size_t m = word_.size();
+    if (m == 0 || text.size() < m)
+        return false;
+    // Every alignment that can hold the word is tried, so every occurrence is judged (for
+    // a whole word, by its own neighbours), as containsWord judges them.
+    if (m < 4) {
+        // Each place of the anchor byte in the text gives the one alignment that puts it
+        // at its place in the word.
+        const std::size_t n = text.size();
+        const auto find = [&](char byte, std::size_t from) {
+            const void *p = from < n ? std::memchr(text.data() + from, byte, n - from) : nullptr;
+            return p ? static_cast<std::size_t>(static_cast<const char *>(p) - text.data()) : n;
+        };
+        std::array<std::size_t, 4> next {};
+        for (std::size_t v = 0; v < anchorByteCount_; ++v)
+            next[v] = find(anchorBytes_[v], anchor_);
+        for (;;) {
+            std::size_t found = n;
+            for (std::size_t v = 0; v < anchorByteCount_; ++v)
+                found = std::min(found, next[v]);
+            const std::size_t at = found - anchor_;
+            if (found >= n || at + m > n)
+                return false;
+            if (matchesAt(text, at))
+                return true;
+            for (std::size_t v = 0; v < anchorByteCount_; ++v)
+                if (next[v] == found)
+                    next[v] = find(anchorBytes_[v], found + 1);
+        }
+    }
+    for (std::size_t at = 0; at + m <= text.size();) {
+        const auto last = static_cast<unsigned char>(text[at + m - 1]);
+        if (ansiUpper(last) == static_cast<unsigned char>(word_[m - 1]) && matchesAt(text, at))
+            return true;
+        at += shift_[last];
+    }
+    return false;
+}
+
 const std::array<std::string, kScanFieldCount> &scanFieldNames()
 {
     static const std::array<std::string, kScanFieldCount> names = {
@@ -147,8 +213,7 @@ ScanOutcome scanFile(GroupMember &member, const ScanCriteria &criteria)
     MemberFile cards;
     if (!openCardFile(cards, path))
         return ScanOutcome::Unreadable;
-    const std::string word = ansiUpper(criteria.text);
-    Upper upper;
+    const WordMatcher matches(criteria.text, criteria.wholeWord);
     bool found = false;
 
     if (criteria.field != kScanKeywordField) {
@@ -156,7 +221,7 @@ ScanOutcome scanFile(GroupMember &member, const ScanCriteria &criteria)
         const std::size_t offset = fieldOffset(field), size = fieldSize(field);
         const bool read
             = forEachRecord(cards, kRecordSize, 1, [&](const std::uint8_t *record, std::uint64_t) {
-                  found = containsWord(upper(fieldAt(record + offset, size)), word, criteria.wholeWord);
+                  found = matches(fieldAt(record + offset, size));
                   return !found;
               });
         if (!read)
@@ -171,8 +236,7 @@ ScanOutcome scanFile(GroupMember &member, const ScanCriteria &criteria)
             return ScanOutcome::Unreadable;
         const bool read = forEachRecord(
             offerers, kFileOffererRecordSize, 0, [&](const std::uint8_t *record, std::uint64_t) {
-                found = containsWord(
-                    upper(fieldAt(record + kOffererNameOffset, kOffererNameSize)), word, criteria.wholeWord);
+                found = matches(fieldAt(record + kOffererNameOffset, kOffererNameSize));
                 return !found;
             });
         if (!read)
@@ -189,8 +253,7 @@ bool zoomFile(const GroupMember &member, const ScanCriteria &criteria,
     MemberFile cards;
     if (!openCardFile(cards, path))
         return false;
-    const std::string word = ansiUpper(criteria.text);
-    Upper upper;
+    const WordMatcher matches(criteria.text, criteria.wholeWord);
 
     if (criteria.field != kScanKeywordField) {
         const int field = scanCardField(criteria.field);
@@ -198,7 +261,7 @@ bool zoomFile(const GroupMember &member, const ScanCriteria &criteria,
         progress.startProgress(path, static_cast<std::uint32_t>(cards.recordCount(kRecordSize)));
         return forEachRecord(cards, kRecordSize, 1, [&](const std::uint8_t *record, std::uint64_t) {
             progress.stepProgress();
-            if (containsWord(upper(fieldAt(record + offset, size)), word, criteria.wholeWord))
+            if (matches(fieldAt(record + offset, size)))
                 addEntry(history, member, record);
             return true;
         });
@@ -229,8 +292,7 @@ bool zoomFile(const GroupMember &member, const ScanCriteria &criteria,
                   ok = false;
                   return false;
               }
-              if (!containsWord(upper(fieldAt(offerer + kOffererNameOffset, kOffererNameSize)), word,
-                      criteria.wholeWord))
+              if (!matches(fieldAt(offerer + kOffererNameOffset, kOffererNameSize)))
                   return true;
               if (cardNo == 0 || cardNo >= cardRecords)
                   return true; // a link to no card of the file

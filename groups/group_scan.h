@@ -7,13 +7,37 @@
 #include "groups/group_state.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tav {
 
 constexpr std::size_t kFileOffererRecordSize = 37;
 constexpr std::size_t kCardOffererLinkRecordSize = 18;
+
+// Whether a text holds a word as containsWord decides on their capitals (Windows-1252),
+// without copying the text. A word of four bytes or more is sought by skipping ahead by
+// the capital of the last byte looked at, so that most positions are never examined; a
+// shorter word from the bytes whose capital is its least common letter in French texts,
+// found with memchr.
+class WordMatcher
+{
+public:
+    WordMatcher(std::string_view word, bool wholeWord);
+    bool operator()(std::string_view text) const;
+
+private:
+    bool matchesAt(std::string_view text, std::size_t at) const;
+
+    std::string word_; // upper-cased
+    bool wholeWord_;
+    std::array<std::uint8_t, 256> shift_ {}; // by raw byte
+    std::size_t anchor_ = 0; // the position in the word of the byte sought with memchr
+    std::array<char, 4> anchorBytes_ {}; // the bytes whose capital is that byte
+    std::size_t anchorByteCount_ = 0;
+};
 
 // The names of the six scan fields as combo box 102 lists them (Windows-1252).
 const std::array<std::string, kScanFieldCount> &scanFieldNames();

@@ -1,8 +1,10 @@
 #include "card_fixture.h"
 
+#include "common/ansi.h"
 #include "groups/group_commands.h"
 #include "groups/group_scan.h"
 #include "print/group_history_printout.h"
+#include "search/word_match.h"
 #include "support/fake_group_dialogs.h"
 #include "support/fixtures.h"
 #include "support/recording_canvas.h"
@@ -14,6 +16,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <random>
 
 namespace tav {
 namespace {
@@ -45,6 +48,51 @@ Bytes groupBytes(const std::vector<std::string> &paths)
         out.insert(out.end(), r.begin(), r.end());
     }
     return out;
+}
+
+// The scan's matcher decides what containsWord decides on the capitals of both texts.
+TEST(GroupWordMatcher, AgreesWithContainsWordOnCapitals)
+{
+    struct Case
+    {
+        const char *text, *word;
+        bool wholeWord, found;
+    };
+    const Case cases[] = {
+        { "L'art du feu", "ART", true, true },
+        { "Artisanat", "art", true, false },
+        { "Artisanat", "art", false, true },
+        { "ABAB", "AB", true, false }, // the end of a longer word is no whole word
+        { "AB ABAB AB", "ab", true, true },
+        { "\xE9t\xE9 \xC9T\xC9", "\xC9T\xC9", true, true },
+        { "\xFFves", "\x9F", false, true },
+        { "x2feu", "feu", true, false }, // a digit joins a word
+        { "feu", "", false, false },
+        { "fe", "feu", false, false },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WordMatcher(c.word, c.wholeWord)(c.text), c.found) << c.text << " / " << c.word;
+
+    // Texts and words drawn from a few bytes that upper-case, join words or not.
+    const char alphabet[] = { 'a', 'A', 'b', 'B', ' ', '-', '1', '\xE9', '\xC9', '\xFF', '\x9F', '\'' };
+    std::mt19937 rng(16);
+    std::uniform_int_distribution<int> pick(0, sizeof alphabet - 1), textLength(0, 14), wordLength(1, 6);
+    auto draw = [&](int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i)
+            t += alphabet[pick(rng)];
+        return t;
+    };
+    int found = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string text = draw(textLength(rng)), word = draw(wordLength(rng));
+        for (bool whole : { false, true }) {
+            const bool expected = containsWord(ansiUpper(text), ansiUpper(word), whole);
+            found += expected;
+            ASSERT_EQ(WordMatcher(word, whole)(text), expected) << text << " / " << word << " " << whole;
+        }
+    }
+    EXPECT_GT(found, 1000); // the draw does hit words
 }
 
 struct GroupTest : ::testing::Test
