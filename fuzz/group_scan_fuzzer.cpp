@@ -1,11 +1,14 @@
 // The scan of a group's card file: the input is split into the criteria (a byte giving the
 // field and "Mot entier", then the text), the file offerers, the card-offerer links and the
 // card file. The file is scanned and zoomed, and its group history entries' offerers
-// listed; the three files must be left as they were, and the zoom must agree with the scan.
+// listed; the three files must be left as they were, the zoom must agree with the scan, and
+// the scan's word matcher with containsWord.
 #include "fuzz/fuzz_support.h"
 
+#include "common/ansi.h"
 #include "groups/group_commands.h"
 #include "groups/group_scan.h"
+#include "search/word_match.h"
 
 using namespace tav;
 using namespace tav::fuzz;
@@ -26,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     criteria.wholeWord = (how & 0x80) != 0;
     criteria.text = std::string(parts[0].substr(parts[0].empty() ? 0 : 1)).substr(0, kScanTextLimit);
     criteria.fieldName = scanFieldNames()[static_cast<std::size_t>(criteria.field)];
+
+    // The scan's matcher against containsWord on capitals, over the offerers' bytes as a text.
+    const std::string_view text = parts[1].substr(0, 200);
+    check(WordMatcher(criteria.text, criteria.wholeWord)(text)
+            == containsWord(ansiUpper(text), ansiUpper(criteria.text), criteria.wholeWord),
+        "the scan matches words as containsWord does");
 
     GroupMember member;
     check(setGroupPath(member, path), "the fuzz folder's path fits a group record");
