@@ -28,10 +28,19 @@ inline constexpr double kLargePoints = 18.0;
 inline constexpr double kMediumPoints = 13.5;
 inline constexpr double kSmallPoints = 9.0;
 
-inline FontSpec arialFont(double points, bool bold = false) { return FontSpec { "Arial", points, bold, false, false }; }
-inline FontSpec timesItalicFont(double points) { return FontSpec { "Times New Roman", points, false, true, false }; }
+inline FontSpec arialFont(double points, bool bold = false)
+{
+    return FontSpec { "Arial", points, bold, false, false };
+}
+inline FontSpec timesItalicFont(double points)
+{
+    return FontSpec { "Times New Roman", points, false, true, false };
+}
 // The printer's default font (an empty face).
-inline FontSpec defaultFont() { return FontSpec {}; }
+inline FontSpec defaultFont()
+{
+    return FontSpec {};
+}
 
 // Width of the pens of the printouts: about a quarter of a millimetre at the canvas's
 // resolution (a one-pixel pen would be a hairline on a 1200 dpi printer).
@@ -44,7 +53,9 @@ std::string printDateTimeText(Platform &platform);
 class PageGrid
 {
 public:
-    explicit PageGrid(Canvas &canvas) : canvas_(canvas) { }
+    explicit PageGrid(Canvas &canvas)
+        : canvas_(canvas)
+    { }
 
     Canvas &canvas() { return canvas_; }
 
@@ -89,7 +100,7 @@ private:
 struct LineCut
 {
     std::size_t length = 0; // characters printed
-    std::size_t next = 0;   // where the rest of the line starts
+    std::size_t next = 0; // where the rest of the line starts
 };
 LineCut cutToWidth(const Canvas &canvas, std::string_view ansi, int width);
 
