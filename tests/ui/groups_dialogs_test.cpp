@@ -283,6 +283,28 @@ TEST(GroupMenu, OpeningAGroupEnablesBalayageAndConfiguration)
         click(d, "1");
     });
     w.action(503)->trigger();
+
+    // 502 through the menu: the scan dialog, then the results, over a real card file.
+    CardFileSpec spec;
+    spec.cards = { simpleCard(0, "Feu de camp") };
+    const std::string cards = dir.file("F.tvg");
+    spec.write(cards);
+    writeBytes(group, groupBytes({ "/nulle/part.tvg", cards }));
+    platform.openPaths.push_back(group);
+    w.action(501)->trigger();
+    bool results = false;
+    onNextDialog("dialog_30", [&](QWidget *d) {
+        QTest::keyClicks(child<QLineEdit>(d, "101"), "camp");
+        click(d, "1");
+    });
+    onNextDialog("dialog_32", [&](QWidget *d) {
+        results = true;
+        EXPECT_EQ(lines(child<QListWidget>(d, "102")), QStringList { QString::fromStdString(cards) });
+        EXPECT_EQ(lines(child<QListWidget>(d, "104")), QStringList { "/nulle/part.tvg" });
+        click(d, "1");
+    });
+    w.action(502)->trigger();
+    EXPECT_TRUE(results);
 }
 
 } // namespace
