@@ -209,6 +209,8 @@ bool GroupResults::zoom(const std::vector<std::string> &selectedLines)
         return false;
     }
     g.historyShown = true;
+    if (historyReady)
+        historyReady();
     showHistory();
     return true;
 }

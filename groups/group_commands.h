@@ -3,6 +3,7 @@
 // its card files (503), with the results dialog's scan again, zoom, history and printing.
 #include "session/workspace.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     void printHistory();
 
     Workspace &workspace() { return ws_; }
+
+    // Called when a zoom has collected cards, before their history is shown: the buttons
+    // "Historique" and "Imp Hist" are enabled from then on.
+    std::function<void()> historyReady;
 
 private:
     Workspace &ws_;

@@ -247,8 +247,14 @@ ScanResultsDialog::ScanResultsDialog(QWidget *parent, GroupResults &results)
     layout->addWidget(note_);
     layout->addLayout(buttons);
 
+    results_.historyReady = [this] { updateButtons(); };
     fillUtf8(members_, results_.memberPaths());
     refresh();
+}
+
+ScanResultsDialog::~ScanResultsDialog()
+{
+    results_.historyReady = nullptr;
 }
 
 void ScanResultsDialog::refresh()

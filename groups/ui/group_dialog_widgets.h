@@ -77,6 +77,7 @@ class ScanResultsDialog : public QDialog
     Q_OBJECT
 public:
     ScanResultsDialog(QWidget *parent, GroupResults &results);
+    ~ScanResultsDialog() override;
 
 private:
     void refresh();

@@ -166,6 +166,8 @@ TEST_F(GroupDialogsTest, ScanZoomAndBrowseAsAUserDoes)
             EXPECT_EQ(child<QLineEdit>(h, "107")->text(), "    1");
             EXPECT_EQ(child<QLineEdit>(h, "108")->text(), "    3");
             EXPECT_TRUE(child<QLineEdit>(h, "101")->isReadOnly());
+            // The results' buttons are enabled by the zoom, before the history shows.
+            EXPECT_TRUE(child<QPushButton>(d, "112")->isEnabled());
             auto *offerers = child<QListWidget>(h, "106");
             EXPECT_EQ(offerers->count(), 0);
             click(h, "110");
