@@ -16,12 +16,16 @@
 #include "banks/classification_commands.h"
 #include "banks/ui/qt_classification_dialogs.h"
 #include "cards/card_operations.h"
+#include "cards/complement_info.h"
+#include "cards/ui/complement_dialog.h"
 #include "cards/sort_order.h"
 #include "cards/ui/delete_card_dialog.h"
 #include "cards/ui/goto_dialog.h"
 #include "cards/ui/sort_keys_dialog.h"
 #include "charts/chart_commands.h"
 #include "charts/ui/qt_chart_dialogs.h"
+#include "groups/group_commands.h"
+#include "groups/ui/group_dialog_widgets.h"
 #include "search/brevet_count_search.h"
 #include "search/offerer_search.h"
 #include "search/cotation_search.h"
@@ -76,6 +80,8 @@ MainWindow::MainWindow(Platform *platform)
     ws_->offererDialogs = offererDialogs_.get();
     classificationDialogs_ = std::make_unique<QtClassificationDialogs>(this);
     ws_->classificationDialogs = classificationDialogs_.get();
+    groupDialogs_ = std::make_unique<QtGroupDialogs>(this);
+    ws_->groupDialogs = groupDialogs_.get();
 
     client_ = new ClientArea(this);
     client_->boxText = [this](StatusBox box, int level) -> std::string {
@@ -245,6 +251,10 @@ void MainWindow::dispatch(int id)
     case cmd::CancelSelections: cancelSelections(ws); break;
     case cmd::ModifyLevel: modifyLevel(ws); break;
 
+    case cmd::OpenGroup: openGroup(ws); break;
+    case cmd::Scan: scanCommand(ws); break;
+    case cmd::GroupConfiguration: showGroupFiles(ws); break;
+
     case cmd::OpenClass: openClass(ws); break;
     case cmd::Student: chooseStudent(ws); break;
     case cmd::StudentHistory: showStudentHistory(ws); break;
@@ -261,6 +271,7 @@ void MainWindow::dispatch(int id)
     case cmd::Previous: goPrevious(ws); break;
     case cmd::Next: goNext(ws); break;
     case cmd::Last: goLast(ws); break;
+    case cmd::Complement: editComplementaryInfo(ws); break;
 
     case cmd::ClassificationBank: chooseClassificationBank(ws); break;
     case cmd::BanksConfiguration: showBankConfiguration(ws); break;
@@ -395,6 +406,12 @@ bool MainWindow::runDeleteCard(const std::function<bool(bool)> &confirm)
 {
     DeleteCardDialog dialog(confirm, this);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void MainWindow::runComplementInfo(ComplementSession &session)
+{
+    ComplementDialog dialog(this, session);
+    dialog.exec();
 }
 
 } // namespace tav

@@ -30,6 +30,7 @@ class PrintingService;
 class PrintDialogs;
 class OffererDialogs;
 class ClassificationDialogs;
+class GroupDialogs;
 struct Workspace;
 
 class MainWindow : public QMainWindow, public Screen, public Dialogs
@@ -70,6 +71,7 @@ public:
     std::optional<std::vector<int>> runSortKeys(const std::vector<std::string> &labels,
                                                 const std::vector<int> &selected) override;
     bool runDeleteCard(const std::function<bool(bool mention)> &confirm) override;
+    void runComplementInfo(ComplementSession &session) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<PrintDialogs> printDialogs_;
     std::unique_ptr<OffererDialogs> offererDialogs_;
     std::unique_ptr<ClassificationDialogs> classificationDialogs_;
+    std::unique_ptr<GroupDialogs> groupDialogs_;
     ClientArea *client_ = nullptr;
     CardEntryView *entryView_ = nullptr;
     CardDisplayView *displayView_ = nullptr;

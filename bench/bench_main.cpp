@@ -351,6 +351,7 @@ public:
             { "BM_OffererSearchWithLinks/min_time:2.000/manual_time", "BM_OffererNamesWalkBaseline", 3 },
             { "BM_CotationSearch/min_time:2.000/manual_time", "BM_CotationBaseline", 3 },
             { "BM_CriteriaSearch/min_time:2.000/manual_time", "BM_CriteriaBaseline", 3 },
+            { "BM_GroupTitleScan", "BM_GroupReadBaseline", 3 },
         };
         std::printf("\n%-24s %-24s %8s %8s\n", "benchmark", "baseline", "ratio", "limit");
         for (const auto &[measured, baseline, limit] : kPairs) {

@@ -2,7 +2,7 @@
 // the group written and read back.
 #include "fuzz/fuzz_support.h"
 
-#include "search/group_file.h"
+#include "groups/group_file.h"
 
 using namespace tav;
 using namespace tav::fuzz;

@@ -7,7 +7,7 @@
 #include "banks/classification_records.h"
 #include "banks/offerers_bank_records.h"
 #include "cards/card_file.h"
-#include "search/group_file.h"
+#include "groups/group_file.h"
 #include "students/brevet_history.h"
 #include "students/student_records.h"
 #include "tools/card_building.h"
@@ -381,6 +381,22 @@ void groupInputs(Corpus &corpus)
     c["unterminated_path"] = std::string(kGroupRecordSize, 'P');
 }
 
+// The criteria of a scan (one byte: the field is its value modulo 6, "Mot entier" its
+// high bit; then the text) before the card file inputs.
+void groupScanInputs(Corpus &corpus)
+{
+    auto &c = corpus["group_scan"];
+    const auto &cards = corpus["card_file"];
+    const std::pair<const char *, std::string> criteria[] = {
+        { "title_word", std::string("\x84") + "lecture" },
+        { "index1_part", std::string("\x01") + "an" },
+        { "keyword", std::string("\x83") + "mairie" },
+    };
+    for (const auto &[name, how] : criteria)
+        for (const char *input : { "sample", "size_not_a_multiple", "links_to_nothing", "links_cut_short" })
+            c[std::string(name) + "_" + input] = joined({ how, cards.at(input) });
+}
+
 void csvInputs(Corpus &corpus)
 {
     auto &c = corpus["csv_import"];
@@ -439,6 +455,7 @@ int main(int argc, char **argv)
     pictureInputs(corpus);
     classificationInputs(corpus);
     groupInputs(corpus);
+    groupScanInputs(corpus);
     csvInputs(corpus);
 
     const std::filesystem::path root(argv[1]);

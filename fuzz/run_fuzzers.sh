@@ -12,7 +12,7 @@ build="$top/build-fuzz"
 if [ $# -gt 0 ]; then
     targets=("$@")
 else
-    targets=(card_file card_with_history history offerers_bank classification_bank class_file group_file student_history picture csv_import)
+    targets=(card_file card_with_history history offerers_bank classification_bank class_file group_file group_scan student_history picture csv_import)
 fi
 
 if [ ! -f "$build/CMakeCache.txt" ]; then

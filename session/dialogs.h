@@ -9,6 +9,8 @@
 
 namespace tav {
 
+class ComplementSession;
+
 class Dialogs
 {
 public:
@@ -31,6 +33,10 @@ public:
     // confirmation, applies the choice and answers true, or answers false and the dialog stays
     // open. Answers true when the dialog closed with OK.
     virtual bool runDeleteCard(const std::function<bool(bool mention)> &confirm) = 0;
+
+    // "dialog_6" (Renseignements complémentaires) over the current card, until OK or Annuler;
+    // its buttons act through `session`.
+    virtual void runComplementInfo(ComplementSession &session) = 0;
 };
 
 } // namespace tav

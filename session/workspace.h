@@ -8,6 +8,7 @@
 #include "cards/card_list.h"
 #include "cards/entry_view_model.h"
 #include "common/progress.h"
+#include "groups/group_dialogs.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
 #include "print/print_dialogs.h"
@@ -45,6 +46,7 @@ struct Workspace
     ChartDialogs *chartDialogs = nullptr;
     OffererDialogs *offererDialogs = nullptr;
     ClassificationDialogs *classificationDialogs = nullptr;
+    GroupDialogs *groupDialogs = nullptr;
     // The printing service of the main window (the printer chosen by "Configurer l'imprimante").
     PrintingService *printing = nullptr;
     PrintDialogs *printDialogs = nullptr;
@@ -65,6 +67,7 @@ struct Workspace
     StudentState students;
     BankState banks;
     ChartState charts;
+    GroupState groups;
 
     // Size of the file examined last by checkFileStructure.
     std::uint32_t lastFileSize = 0;

@@ -6,7 +6,7 @@
 #include "cards/sort_order.h"
 #include "common/ansi.h"
 #include "common/file_lookup.h"
-#include "search/group_file.h"
+#include "groups/group_file.h"
 #include "students/brevet_history.h"
 #include "students/brevets.h"
 #include "tools/card_building.h"

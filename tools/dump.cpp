@@ -4,7 +4,7 @@
 #include "banks/offerers_bank_records.h"
 #include "common/ansi.h"
 #include "common/file_lookup.h"
-#include "search/group_file.h"
+#include "groups/group_file.h"
 #include "students/brevet_history.h"
 #include "students/classes.h"
 #include "tools/card_files.h"

@@ -4,7 +4,7 @@
 #include "banks/offerers_bank_records.h"
 #include "cards/card_record.h"
 #include "common/file_lookup.h"
-#include "search/group_file.h"
+#include "groups/group_file.h"
 #include "tools/commands.h"
 #include "tools/student_files.h"
 #include "tools/tool_support.h"

@@ -1,4 +1,4 @@
-#include "search/group_file.h"
+#include "groups/group_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

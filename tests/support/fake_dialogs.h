@@ -21,7 +21,10 @@ public:
     // false (true mention, false definitive); an empty queue then cancels.
     std::deque<bool> deleteChoices;
 
-    std::vector<std::string> runs; // "goto", "sort", "delete"
+    // What the user does in "dialog_6" (nothing when empty).
+    std::function<void(ComplementSession &)> complementScript;
+
+    std::vector<std::string> runs; // "goto", "sort", "delete", "complement"
 
     bool runGoto(const std::function<bool(const std::string &)> &find) override
     {
@@ -54,6 +57,12 @@ public:
                 return true;
         }
         return false;
+    }
+    void runComplementInfo(ComplementSession &session) override
+    {
+        runs.push_back("complement");
+        if (complementScript)
+            complementScript(session);
     }
 };
 

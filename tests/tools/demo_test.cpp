@@ -3,7 +3,7 @@
 #include "banks/classification_records.h"
 #include "banks/offerers_bank_records.h"
 #include "card_invariants.h"
-#include "search/group_file.h"
+#include "groups/group_file.h"
 #include "session/file_commands.h"
 #include "students/brevet_history.h"
 #include "students/classes.h"

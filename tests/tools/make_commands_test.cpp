@@ -3,7 +3,7 @@
 #include "banks/classification_records.h"
 #include "banks/offerers_bank_records.h"
 #include "cards/card_record.h"
-#include "search/group_file.h"
+#include "groups/group_file.h"
 #include "students/classes.h"
 #include "tool_runner.h"
 

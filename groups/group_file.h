@@ -29,9 +29,9 @@ bool setGroupPath(GroupMember &member, std::string_view path);
 enum class GroupFileStatus
 {
     Ok,
-    Missing, // the file does not exist or cannot be opened
+    Missing, // the file does not exist
     BadSize, // its size is not a multiple of 86: the complete records were read
-    ReadError,
+    ReadError, // not a regular file (a folder, a device, a named pipe), or unreadable
 };
 
 // Reads a group file into `members` (replaced on Ok and BadSize). An incomplete last

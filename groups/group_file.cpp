@@ -1,8 +1,9 @@
-#include "search/group_file.h"
+#include "groups/group_file.h"
 
 #include "cards/card_record.h"
 #include "common/file_io.h"
 #include "common/safe_file.h"
+#include "groups/member_file.h"
 
 #include <cstring>
 
@@ -42,20 +43,26 @@ bool setGroupPath(GroupMember &member, std::string_view path)
 
 GroupFileStatus readGroupFile(const std::string &path, std::vector<GroupMember> &members)
 {
-    std::vector<std::uint8_t> bytes;
-    switch (readWholeFile(path, bytes)) {
-    case WholeFileRead::Missing:
+    // A regular file only, opened without blocking, read no further than its size.
+    MemberFile file;
+    switch (file.open(path)) {
+    case MemberOpen::Missing:
         return GroupFileStatus::Missing;
-    case WholeFileRead::Error:
+    case MemberOpen::NotRegular:
+    case MemberOpen::Error:
         return GroupFileStatus::ReadError;
-    case WholeFileRead::Ok:
+    case MemberOpen::Ok:
         break;
     }
-    std::vector<GroupMember> loaded(bytes.size() / kGroupRecordSize);
+    const std::uint64_t count = file.recordCount(kGroupRecordSize);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kGroupRecordSize));
+    if (!file.readAt(0, bytes.data(), bytes.size()))
+        return GroupFileStatus::ReadError;
+    std::vector<GroupMember> loaded(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < loaded.size(); ++i)
         decodeGroupMember(bytes.data() + i * kGroupRecordSize, loaded[i]);
     members = std::move(loaded);
-    return bytes.size() % kGroupRecordSize == 0 ? GroupFileStatus::Ok : GroupFileStatus::BadSize;
+    return file.size() % kGroupRecordSize == 0 ? GroupFileStatus::Ok : GroupFileStatus::BadSize;
 }
 
 std::vector<std::uint8_t> encodeGroupFile(const std::vector<GroupMember> &members)

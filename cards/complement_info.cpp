@@ -1,0 +1,163 @@
+#include "cards/complement_info.h"
+
+#include "session/card_views.h"
+#include "students/brevet_history.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace tav {
+namespace {
+
+std::uint16_t rankAt(const CardRecord *card, int level)
+{
+    return card->levelRank[static_cast<std::size_t>(level)];
+}
+
+CardRecord *walkToRank(CardRecord *from, bool forward, int level, std::uint32_t rank)
+{
+    while (from && rankAt(from, level) != rank)
+        from = forward ? from->sortedNext : from->sortedPrev;
+    return from;
+}
+
+// The card a move leads to, or none when it does not move.
+CardRecord *target(const CardList &list, ComplementMove where)
+{
+    CardRecord *cur = list.currentCard;
+    if (!cur)
+        return nullptr;
+    const int l = list.currentLevel;
+    const std::uint32_t count = l > 0 ? list.levelCount[static_cast<std::size_t>(l)] : 0;
+    switch (where) {
+    case ComplementMove::First:
+        if (cur == list.sortedHead)
+            return nullptr;
+        if (l == 0)
+            return list.sortedHead;
+        return rankAt(cur, l) == 1 ? nullptr : walkToRank(list.sortedHead, true, l, 1);
+    case ComplementMove::Previous:
+        if (cur == list.sortedHead || !cur->sortedPrev)
+            return nullptr;
+        if (l == 0)
+            return cur->sortedPrev;
+        return rankAt(cur, l) <= 1 ? nullptr : walkToRank(cur->sortedPrev, false, l, rankAt(cur, l) - 1u);
+    case ComplementMove::Next:
+        if (!cur->sortedNext)
+            return nullptr;
+        if (l == 0)
+            return cur->sortedNext;
+        return rankAt(cur, l) >= count ? nullptr : walkToRank(cur->sortedNext, true, l, rankAt(cur, l) + 1u);
+    case ComplementMove::Last:
+        if (!cur->sortedNext)
+            return nullptr;
+        if (l == 0) {
+            CardRecord *c = cur;
+            while (c->sortedNext)
+                c = c->sortedNext;
+            return c;
+        }
+        return rankAt(cur, l) >= count ? nullptr : walkToRank(cur->sortedNext, true, l, count);
+    }
+    return nullptr;
+}
+
+void reportWriteFailure(Workspace &ws, const std::string &path)
+{
+    ws.platform.messageBox(MessageOwner::ActiveDialog,
+        "Les renseignements complémentaires n'ont pas pu être enregistrés"
+            + (path.empty() ? std::string(".") : " dans\r\n" + path + "."),
+        "Renseignements complémentaires", MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+} // namespace
+
+bool writeCurrentHistoryRecord(Workspace &ws, const BrevetHistoryRecord &record)
+{
+    CardRecord *card = ws.cards.currentCard;
+    if (!card)
+        return false;
+    std::string path = historyFilePath(ws);
+    if (path.empty())
+        return false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        // Only a missing history file is created; any other failure leaves it alone.
+        if (errno != ENOENT || !createHistoryFile(ws))
+            return false;
+        path = historyFilePath(ws);
+        if (path.empty() || ::stat(path.c_str(), &st) != 0)
+            return false;
+    }
+    if (!S_ISREG(st.st_mode))
+        return false;
+    const std::uint32_t count
+        = static_cast<std::uint32_t>(static_cast<std::uint64_t>(st.st_size) / kHistoryRecordSize);
+    const std::uint32_t n = card->sequenceNo > count ? count : card->sequenceNo;
+    if (!writeHistoryRecordAt(path, n, record))
+        return false;
+    ws.historyBuffer = record;
+    if (n != card->sequenceNo) {
+        card->sequenceNo = static_cast<std::uint16_t>(n);
+        ws.cards.fileModified = true;
+    }
+    return true;
+}
+
+ComplementTexts ComplementSession::load()
+{
+    ComplementTexts t;
+    CardRecord *card = ws_.cards.currentCard;
+    if (!card)
+        return t;
+    // Nothing of another card may be shown or written.
+    if (readHistoryRecord(ws_, *card) != 0)
+        ws_.historyBuffer.clearTexts();
+    t.learningMethods = std::string(fixedText(ws_.historyBuffer.learningMethods));
+    t.validationTests = std::string(fixedText(ws_.historyBuffer.validationTests));
+    t.title = std::string(fieldView(*card, FieldTitle));
+    return t;
+}
+
+bool ComplementSession::save(
+    const std::optional<std::string> &learningMethods, const std::optional<std::string> &validationTests)
+{
+    if (!learningMethods && !validationTests)
+        return true;
+    BrevetHistoryRecord record = ws_.historyBuffer;
+    if (learningMethods)
+        setFixedText(record.learningMethods, learningMethods->substr(0, kComplementTextLimit));
+    if (validationTests)
+        setFixedText(record.validationTests, validationTests->substr(0, kComplementTextLimit));
+    if (writeCurrentHistoryRecord(ws_, record))
+        return true;
+    reportWriteFailure(ws_, historyFilePath(ws_));
+    return false;
+}
+
+bool ComplementSession::move(ComplementMove where, const std::optional<std::string> &learningMethods,
+    const std::optional<std::string> &validationTests)
+{
+    if (!save(learningMethods, validationTests))
+        return false;
+    CardRecord *to = target(ws_.cards, where);
+    if (!to)
+        return false;
+    ws_.cards.currentCard = to;
+    ws_.screen.paintRankBox(ws_.cards.currentLevel);
+    refreshActiveView(ws_);
+    return true;
+}
+
+void editComplementaryInfo(Workspace &ws)
+{
+    if (ws.entry.exists && commitEdits(ws))
+        ws.screen.paintRankBox(0);
+    if (!ws.cards.currentCard)
+        return;
+    ComplementSession session(ws);
+    ws.dialogs.runComplementInfo(session);
+}
+
+} // namespace tav

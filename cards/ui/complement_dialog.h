@@ -1,0 +1,45 @@
+#pragma once
+// "dialog_6" (Renseignements complémentaires): the two free texts of the current card in
+// multi-line edits 101 and 102, the moves 113 "Première", 114 "Précédente", 115 "Suivante"
+// and 116 "Dernière" across the current level, and the clipboard buttons 110 "Couper",
+// 111 "Copier" and 112 "Coller" acting on the edit that had the focus last.
+#include "cards/complement_info.h"
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tav {
+
+class ComplementDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    ComplementDialog(QWidget *parent, ComplementSession &session);
+    ~ComplementDialog() override;
+
+    // A text with its lines separated by CR LF, as stored, and back.
+    static std::string storedText(const QString &shown);
+    static QString shownText(const std::string &stored);
+
+private:
+    void load();
+    // Stores the modified texts; false when the write was refused (the texts stay modified).
+    bool save();
+    void moveTo(ComplementMove where);
+    void clipboard(int id);
+    void limit(QPlainTextEdit *edit);
+    std::optional<std::string> modifiedText(QPlainTextEdit *edit) const;
+
+    ComplementSession &session_;
+    QMetaObject::Connection focusWatch_;
+    QPlainTextEdit *edits_[2] = {}; // 101, 102
+    QPlainTextEdit *focusedEdit_ = nullptr;
+    bool limiting_ = false;
+};
+
+} // namespace tav
