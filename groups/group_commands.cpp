@@ -226,8 +226,9 @@ void GroupResults::printHistory()
 {
     if (!historyEnabled() || !ws_.printing)
         return;
+    // The card print dialog: its range "Fiches" counts the entries of the history.
     GroupHistoryPrintout printout(ws_.groups.history);
-    ws_.printing->print(PrinterKind::History, printout);
+    ws_.printing->print(PrinterKind::Card, printout);
 }
 
 } // namespace tav

@@ -475,7 +475,7 @@ TEST_F(GroupTest, ImpHistPrintsTheGroupHistoryOnTheHistoryPrinter)
     printing.first = 3;
     printing.last = 4;
     results.printHistory();
-    ASSERT_EQ(printing.kinds, std::vector<PrinterKind> { PrinterKind::History });
+    ASSERT_EQ(printing.kinds, std::vector<PrinterKind> { PrinterKind::Card });
     EXPECT_EQ(printing.jobTitles, std::vector<std::string> { "Historique Groupe" });
     EXPECT_EQ(printing.pageCounts[0].pages, 5);
     EXPECT_TRUE(printing.pageCounts[0].showDialog);
