@@ -175,5 +175,47 @@ TEST_F(DialogsReading, HistoryAndLevelDialogsOfASelection)
     }
 }
 
+// The windows the dialogs open from their own buttons: the code picker of the cotation
+// search, the links of an offerer, the history of the levels and the preview of a printout.
+TEST_F(DialogsReading, WindowsOpenedFromTheDialogs)
+{
+    struct Case
+    {
+        int id;
+        QString button;
+        QString typed; // into edit 101 before the button, when not empty
+        QString caption;
+    };
+    const Case cases[] = {
+        { 409, QStringLiteral("110"), {}, QStringLiteral("Classification") },
+        { 405, QStringLiteral("112"), QStringLiteral("Conservatoire de musique"),
+            QStringLiteral("Conservatoire de musique") },
+        { 105, QStringLiteral("113"), {}, QStringLiteral("Aperçu - Tavorne") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        Seen seen;
+        onNextModal([&](QWidget *d) {
+            if (!c.typed.isEmpty())
+                d->findChild<QLineEdit *>("101")->setText(c.typed);
+            onNextModal(
+                [&seen](QWidget *inner) {
+                    seen.shown = true;
+                    seen.title = inner->windowTitle();
+                    seen.unnamed = unnamedControls(inner);
+                    if (auto *dialog = qobject_cast<QDialog *>(inner))
+                        dialog->reject();
+                },
+                d);
+            d->findChild<QAbstractButton *>(c.button)->click();
+            leave(d);
+        });
+        w->action(c.id)->trigger();
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.title, c.caption);
+        EXPECT_TRUE(seen.unnamed.isEmpty()) << seen.unnamed.join(", ").toStdString();
+    }
+}
+
 } // namespace
 } // namespace tav
