@@ -106,6 +106,16 @@ protected:
         delete w;
     }
 
+    // A selection by cotation, from the mark position of the demo file: the codes "BR F…".
+    void selectCodesF()
+    {
+        onNextModal([](QWidget *d) {
+            d->findChild<QLineEdit *>("101")->setText(QStringLiteral("F"));
+            d->findChild<QAbstractButton *>("1")->click();
+        });
+        w->action(409)->trigger();
+    }
+
     TempDir dir;
     FakePlatform platform;
     MainWindow *w = nullptr;
@@ -147,12 +157,7 @@ TEST_F(DialogsReading, EveryNewDialogHasItsCaptionAndNamedControls)
 
 TEST_F(DialogsReading, HistoryAndLevelDialogsOfASelection)
 {
-    // A selection by cotation, from the mark position of the demo file: the codes "BR F…".
-    onNextModal([](QWidget *d) {
-        d->findChild<QLineEdit *>("101")->setText(QStringLiteral("F"));
-        d->findChild<QAbstractButton *>("1")->click();
-    });
-    w->action(409)->trigger();
+    selectCodesF();
     ASSERT_EQ(w->workspace().cards.currentLevel, 1);
 
     struct Case
@@ -191,7 +196,12 @@ TEST_F(DialogsReading, WindowsOpenedFromTheDialogs)
         { 405, QStringLiteral("112"), QStringLiteral("Conservatoire de musique"),
             QStringLiteral("Conservatoire de musique") },
         { 105, QStringLiteral("113"), {}, QStringLiteral("Aperçu - Tavorne") },
+        { 408, QStringLiteral("110"), {}, QStringLiteral("Historique de la recherche") },
+        { 402, QStringLiteral("110"), {}, QStringLiteral("Imprimer") },
     };
+    selectCodesF();
+    ASSERT_EQ(w->workspace().cards.currentLevel, 1);
+    platform.inputs.push_back(std::nullopt); // the name asked before the history prints
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
         Seen seen;
