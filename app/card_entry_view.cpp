@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -200,7 +201,11 @@ bool CardEntryView::eventFilter(QObject *watched, QEvent *event)
             if (watched == c || watched == c->lineEdit())
                 id = 600 + j;
         }
-        if (id != 0 && entryControlNotified(ws_, id, EntryNotice::Focus))
+        // The focus that comes back to the list when the window is active again (after the
+        // offerers dialog it opened has closed) is no new choice of the user's: opening the
+        // dialog again then would never let the user leave it.
+        const bool cameBack = static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason;
+        if (id != 0 && entryControlNotified(ws_, id, EntryNotice::Focus) && !cameBack)
             emit offerersListFocused();
     }
     return QWidget::eventFilter(watched, event);

@@ -5,8 +5,10 @@
 #include "print/ui/qt_canvas.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -161,6 +163,14 @@ void QtPrintingService::preview(Printout &printout, const PrintRequest &request)
             if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")
                 || action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Page setup"))
                 action->setVisible(false);
+    // The preview's zoom box and page number are read by screen readers under a name of
+    // their own (the editable zoom box holds its own edit, named with it).
+    for (QComboBox *zoom : dialog.findChildren<QComboBox *>())
+        if (zoom->accessibleName().isEmpty())
+            zoom->setAccessibleName(QStringLiteral("Zoom"));
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        if (edit->accessibleName().isEmpty() && !qobject_cast<QComboBox *>(edit->parentWidget()))
+            edit->setAccessibleName(QStringLiteral("Numéro de page"));
     dialog.resize(800, 900);
     dialog.exec();
 }

@@ -14,6 +14,11 @@ mkdir -m 700 "$work/run"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/run" TAVORNE_RUNTIME_DIR="$work/run" \
     CUPS_SERVER="$work/no-print-server" timeout 120 "$build/tavorne-screenshots" "$work/demo" "$work/shots" >/dev/null 2>&1 \
     || fail "tavorne-screenshots did not end normally"
+# The first page of each printout becomes a picture, as the picture script makes it.
+for pdf in "$work/shots"/*.pdf; do
+    [ -e "$pdf" ] || continue
+    pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "${pdf%.pdf}" || fail "no page in $(basename "$pdf")"
+done
 
 shown="$( (grep -o 'src="images/[^"]*"' "$source/data/help/tavorne.html" | sed 's/^src="images\///; s/"$//';
           grep -o '](data/help/images/[^)]*)' "$source/README.md" | sed 's/^](data\/help\/images\///; s/)$//') | sort -u)"

@@ -70,6 +70,38 @@ TEST(HelpDocument, DescribesEveryMenuAndItsCommands)
         EXPECT_TRUE(text.contains(button)) << button.toStdString();
 }
 
+// The Saisie section says which of its commands wait for the data-entry mode: those the
+// window leaves enabled outside it are named there as always available.
+TEST(HelpDocument, SaisieNamesTheCommandsAvailableOutsideTheEntryMode)
+{
+    test::FakePlatform platform;
+    MainWindow window(&platform); // starts in display mode
+    QFile source(QStringLiteral(":/help/tavorne.html"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(source.readAll());
+    const qsizetype section = html.indexOf(QStringLiteral("<h2 id=\"saisie\">"));
+    ASSERT_GE(section, 0);
+    const qsizetype from = html.indexOf(QStringLiteral("<p>Les commandes"), section);
+    ASSERT_GT(from, section);
+    const QString availability
+        = html.mid(from, html.indexOf(QStringLiteral("</p>"), from) - from).simplified();
+
+    QMenu *saisie = nullptr;
+    for (QAction *title : window.menuBar()->actions())
+        if (title->menu() && shownText(title->text()) == QStringLiteral("Saisie"))
+            saisie = title->menu();
+    ASSERT_NE(saisie, nullptr);
+    int enabled = 0;
+    for (QAction *item : saisie->actions()) {
+        if (item->isSeparator() || !item->isEnabled())
+            continue;
+        ++enabled;
+        EXPECT_TRUE(availability.contains(QStringLiteral("« %1 »").arg(shownText(item->text()))))
+            << "not said to be always available: " << shownText(item->text()).toStdString();
+    }
+    EXPECT_GT(enabled, 0);
+}
+
 TEST(HelpDocument, EveryPictureIsFoundBesideTheDocument)
 {
     HelpWindow help;

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/qt_platform.h"
 #include "app/start_file.h"
+#include "print/ui/print_service_dialogs.h"
 #include "session/workspace.h"
 
 #include <QAbstractButton>
@@ -123,6 +124,10 @@ public:
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal)
+                return;
+            // The window shown while a job prints closes itself when the job ends; it is no
+            // choice of the user's, and cancelling it would cancel the printout.
+            if (qobject_cast<AbortDialog *>(modal))
                 return;
             if (handled.count(modal)) {
                 // A window that stays after its step (an answer it refused) is cancelled.
