@@ -7,6 +7,7 @@
 #include "session/workspace.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
+#include "ui/accessible_names.h"
 #include "ui/modal_helper.h"
 
 #include <QClipboard>
@@ -202,6 +203,20 @@ TEST_F(ComplementDialogTest, ARefusedWriteKeepsTheDialogOpenWithTheText)
     ASSERT_EQ(f.platform.messages.size(), 2u);
     EXPECT_EQ(f.platform.messages[0].caption, "Renseignements complémentaires");
     button(&d, 2)->click();
+}
+
+TEST_F(ComplementDialogTest, BothTextsAreNamedForScreenReadersInEitherMode)
+{
+    for (bool entryMode : { false, true }) {
+        ws.entry.exists = entryMode;
+        ComplementSession session(ws);
+        ComplementDialog d(nullptr, session);
+        d.show();
+        EXPECT_EQ(accessibilityReport(&d), "") << entryMode;
+        EXPECT_EQ(edit(&d, 101)->accessibleName(), "Modalités d'apprentissages :");
+        EXPECT_EQ(edit(&d, 102)->accessibleName(), "Epreuves validant le brevet :");
+        button(&d, 2)->click();
+    }
 }
 
 // Button 114 of the main window, once the card file has a name.
