@@ -188,6 +188,38 @@ TEST_F(ChartDialogsTest, ChartAndDevelopDialogsNameTheirControlsForScreenReaders
     EXPECT_EQ(legend, QString("   2    66.67 %  Sciences\n   1    33.33 %  Arts"));
 }
 
+// The list takes the focus when the dialog opens, which makes its first line current
+// without selecting it: nothing is chosen until the user selects a line.
+TEST_F(ChartDialogsTest, NoCategoryIsChosenBeforeTheUserSelectsOne)
+{
+    std::string chosenAtOpen = "unread";
+    bool stayedOpen = false;
+    int nestedCharts = 0;
+    test::onNextModal([&](QWidget *chart) {
+        test::onNextModal(
+            [&](QWidget *develop) {
+                develop->activateWindow();
+                auto *list = develop->findChild<QListWidget *>("102");
+                auto *edit = develop->findChild<QLineEdit *>("101");
+                ASSERT_TRUE(list && edit);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(develop));
+                EXPECT_TRUE(test::waitFor([list] { return list->hasFocus(); }));
+                chosenAtOpen = edit->text().toStdString();
+                click(develop, 1);
+                stayedOpen = develop->isVisible();
+                click(develop, 2);
+            },
+            chart);
+        click(chart, 111);
+        nestedCharts = f.ws.charts.chartLevel;
+        click(chart, 1);
+    });
+    showCollectionChart(f.ws);
+    EXPECT_EQ(chosenAtOpen, "");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(nestedCharts, 1);
+}
+
 TEST_F(ChartDialogsTest, PrintButtonPrintsTheKindShownOnOnePage)
 {
     test::RecordingPrintingService printing;
