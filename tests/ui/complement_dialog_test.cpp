@@ -219,6 +219,20 @@ TEST_F(ComplementDialogTest, BothTextsAreNamedForScreenReadersInEitherMode)
     }
 }
 
+// A card without a title still gives the dialog a caption a screen reader can announce.
+TEST_F(ComplementDialogTest, ACardWithoutTitleKeepsTheDialogCaption)
+{
+    setFieldText(*ws.cards.currentCard, FieldTitle, "");
+    ComplementSession session(ws);
+    ComplementDialog d(nullptr, session);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Renseignements complémentaires");
+    EXPECT_EQ(accessibilityReport(&d), "");
+    button(&d, 115)->click(); // "Suivante": the next card's title again
+    EXPECT_EQ(d.windowTitle(), "Courir");
+    button(&d, 2)->click();
+}
+
 // Button 114 of the main window, once the card file has a name.
 TEST(ComplementButton, OpensTheDialogOverTheCurrentCard)
 {
