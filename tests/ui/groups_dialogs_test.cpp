@@ -257,6 +257,7 @@ TEST_F(GroupDialogsTest, TheScanWindowShowsTheFileAndCanBeStopped)
     EXPECT_EQ(w->objectName(), "Dialog_31");
     EXPECT_EQ(w->windowTitle(), "Balayage du fichier");
     window->showFile(pb, 2, 3);
+    EXPECT_EQ(accessibilityReport(w), "");
     EXPECT_EQ(child<QLabel>(w, "100")->text(), QString::fromStdString(pb));
     EXPECT_FALSE(window->stopRequested());
     QPushButton *stop = child<QPushButton>(w, "2");
