@@ -141,7 +141,9 @@ void ComplementDialog::load()
         limit(e);
         e->document()->setModified(false);
     }
-    setWindowTitle(ansiToQString(t.title));
+    // The card's title is the caption; a card without one keeps the dialog's own name.
+    const QString title = ansiToQString(t.title);
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Renseignements complémentaires") : title);
 }
 
 void ComplementDialog::limit(QPlainTextEdit *edit)

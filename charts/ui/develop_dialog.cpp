@@ -39,7 +39,12 @@ DevelopDialog::DevelopDialog(
     list_->setAccessibleName(QStringLiteral("Catégories disponibles :"));
     auto *listLabel = new QLabel(QStringLiteral("Catégories &disponibles :"), this);
     listLabel->setBuddy(list_);
-    connect(list_, &QListWidget::currentTextChanged, chosen_, &QLineEdit::setText);
+    // The chosen category follows the selection, not the current line: the focus alone
+    // makes a line current without the user choosing it.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> selected = list_->selectedItems();
+        chosen_->setText(selected.isEmpty() ? QString() : selected.first()->text());
+    });
     connect(list_, &QListWidget::itemDoubleClicked, this, &DevelopDialog::pressOk);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);

@@ -309,7 +309,7 @@ GroupHistoryDialog::GroupHistoryDialog(QWidget *parent, const std::vector<GroupH
     grid->addWidget(offerers_, 5, 1);
 
     auto *noLabel = new QLabel(QStringLiteral("Fiche :"), this);
-    entryNo_ = readOnlyEdit(107, QStringLiteral("Numéro de la fiche"), this);
+    entryNo_ = readOnlyEdit(107, noLabel->text(), this);
     auto *totalLabel = new QLabel(QStringLiteral("Total :"), this);
     total_ = readOnlyEdit(108, totalLabel->text(), this);
     for (QLineEdit *e : { entryNo_, total_ }) {

@@ -12,6 +12,7 @@
 #include "support/fake_platform.h"
 #include "support/recording_canvas.h"
 #include "support/temp_dir.h"
+#include "ui/accessible_names.h"
 #include "ui/modal_helper.h"
 
 #include <QAccessible>
@@ -156,6 +157,67 @@ TEST_F(ChartDialogsTest, DevelopOpensTheNestedChartOfTheChosenCategory)
     EXPECT_EQ(levelInNested, 2);
     EXPECT_TRUE(backToFirst);
     EXPECT_EQ(f.ws.charts.chartLevel, 0);
+}
+
+TEST_F(ChartDialogsTest, ChartAndDevelopDialogsNameTheirControlsForScreenReaders)
+{
+    std::string chartFaults, developFaults;
+    QString chartName, legend;
+    bool developSeen = false;
+    test::onNextModal([&](QWidget *chart) {
+        chartFaults = test::accessibilityReport(chart);
+        auto *view = chart->findChild<ChartView *>();
+        ASSERT_TRUE(view);
+        chartName = view->accessibleName();
+        legend = view->accessibleDescription();
+        test::onNextModal(
+            [&](QWidget *develop) {
+                developSeen = true;
+                developFaults = test::accessibilityReport(develop);
+                click(develop, 2);
+            },
+            chart);
+        click(chart, 111);
+        click(chart, 1);
+    });
+    showCollectionChart(f.ws);
+    EXPECT_EQ(chartFaults, "");
+    EXPECT_TRUE(developSeen);
+    EXPECT_EQ(developFaults, "");
+    EXPECT_FALSE(chartName.isEmpty());
+    EXPECT_EQ(legend, QString("   2    66.67 %  Sciences\n   1    33.33 %  Arts"));
+}
+
+// The list takes the focus when the dialog opens, which makes its first line current
+// without selecting it: nothing is chosen until the user selects a line.
+TEST_F(ChartDialogsTest, NoCategoryIsChosenBeforeTheUserSelectsOne)
+{
+    std::string chosenAtOpen = "unread";
+    bool stayedOpen = false;
+    int nestedCharts = 0;
+    test::onNextModal([&](QWidget *chart) {
+        test::onNextModal(
+            [&](QWidget *develop) {
+                develop->activateWindow();
+                auto *list = develop->findChild<QListWidget *>("102");
+                auto *edit = develop->findChild<QLineEdit *>("101");
+                ASSERT_TRUE(list && edit);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(develop));
+                EXPECT_TRUE(test::waitFor([list] { return list->hasFocus(); }));
+                chosenAtOpen = edit->text().toStdString();
+                click(develop, 1);
+                stayedOpen = develop->isVisible();
+                click(develop, 2);
+            },
+            chart);
+        click(chart, 111);
+        nestedCharts = f.ws.charts.chartLevel;
+        click(chart, 1);
+    });
+    showCollectionChart(f.ws);
+    EXPECT_EQ(chosenAtOpen, "");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(nestedCharts, 1);
 }
 
 TEST_F(ChartDialogsTest, PrintButtonPrintsTheKindShownOnOnePage)

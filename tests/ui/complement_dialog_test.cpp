@@ -7,6 +7,7 @@
 #include "session/workspace.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
+#include "ui/accessible_names.h"
 #include "ui/modal_helper.h"
 
 #include <QClipboard>
@@ -201,6 +202,34 @@ TEST_F(ComplementDialogTest, ARefusedWriteKeepsTheDialogOpenWithTheText)
     EXPECT_TRUE(edit(&d, 101)->document()->isModified());
     ASSERT_EQ(f.platform.messages.size(), 2u);
     EXPECT_EQ(f.platform.messages[0].caption, "Renseignements complémentaires");
+    button(&d, 2)->click();
+}
+
+TEST_F(ComplementDialogTest, BothTextsAreNamedForScreenReadersInEitherMode)
+{
+    for (bool entryMode : { false, true }) {
+        ws.entry.exists = entryMode;
+        ComplementSession session(ws);
+        ComplementDialog d(nullptr, session);
+        d.show();
+        EXPECT_EQ(accessibilityReport(&d), "") << entryMode;
+        EXPECT_EQ(edit(&d, 101)->accessibleName(), "Modalités d'apprentissages :");
+        EXPECT_EQ(edit(&d, 102)->accessibleName(), "Epreuves validant le brevet :");
+        button(&d, 2)->click();
+    }
+}
+
+// A card without a title still gives the dialog a caption a screen reader can announce.
+TEST_F(ComplementDialogTest, ACardWithoutTitleKeepsTheDialogCaption)
+{
+    setFieldText(*ws.cards.currentCard, FieldTitle, "");
+    ComplementSession session(ws);
+    ComplementDialog d(nullptr, session);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Renseignements complémentaires");
+    EXPECT_EQ(accessibilityReport(&d), "");
+    button(&d, 115)->click(); // "Suivante": the next card's title again
+    EXPECT_EQ(d.windowTitle(), "Courir");
     button(&d, 2)->click();
 }
 

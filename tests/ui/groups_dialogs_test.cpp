@@ -8,6 +8,7 @@
 #include "support/fixtures.h"
 #include "support/recording_canvas.h"
 #include "support/temp_dir.h"
+#include "ui/accessible_names.h"
 #include "ui/modal_helper.h"
 
 #include <QAction>
@@ -256,6 +257,7 @@ TEST_F(GroupDialogsTest, TheScanWindowShowsTheFileAndCanBeStopped)
     EXPECT_EQ(w->objectName(), "Dialog_31");
     EXPECT_EQ(w->windowTitle(), "Balayage du fichier");
     window->showFile(pb, 2, 3);
+    EXPECT_EQ(accessibilityReport(w), "");
     EXPECT_EQ(child<QLabel>(w, "100")->text(), QString::fromStdString(pb));
     EXPECT_FALSE(window->stopRequested());
     QPushButton *stop = child<QPushButton>(w, "2");
@@ -264,6 +266,37 @@ TEST_F(GroupDialogsTest, TheScanWindowShowsTheFileAndCanBeStopped)
     EXPECT_TRUE(window->stopRequested());
     window.reset();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(GroupDialogsTest, EveryGroupDialogNamesItsControlsForScreenReaders)
+{
+    std::vector<QString> walked;
+    auto walk = [&walked](QWidget *d) {
+        walked.push_back(d->objectName());
+        EXPECT_EQ(accessibilityReport(d), "") << d->objectName().toStdString();
+    };
+    onNextDialog("dialog_29", [&](QWidget *d) {
+        walk(d);
+        click(d, "1");
+    });
+    showGroupFiles(ws);
+    onNextDialog("dialog_30", [&](QWidget *d) {
+        walk(d);
+        QTest::keyClicks(child<QLineEdit>(d, "101"), "art");
+        click(d, "1");
+    });
+    onNextDialog("dialog_32", [&](QWidget *d) {
+        walk(d);
+        child<QListWidget>(d, "102")->selectAll();
+        onNextDialog("dialog_33", [&](QWidget *h) {
+            walk(h);
+            click(h, "1");
+        });
+        click(d, "111");
+        click(d, "1");
+    });
+    scanCommand(ws);
+    EXPECT_EQ(walked, (std::vector<QString> { "dialog_29", "dialog_30", "dialog_32", "dialog_33" }));
 }
 
 TEST(GroupMenu, OpeningAGroupEnablesBalayageAndConfiguration)
