@@ -12,21 +12,21 @@
 
 namespace tav {
 
-QFont qtFont(const FontSpec &spec)
+QFont qtFont(const FontSpec &wanted)
 {
     QFont font;
-    if (spec.face.empty()) {
+    if (wanted.face.empty()) {
         font = QFont(QStringLiteral("Courier New"));
         font.setStyleHint(QFont::TypeWriter);
         font.setPointSizeF(10.0);
         return font;
     }
-    font = QFont(utf8ToQString(spec.face));
-    font.setStyleHint(spec.face == "Times New Roman" ? QFont::Serif : QFont::SansSerif);
-    font.setPointSizeF(spec.points > 0 ? spec.points : 10.0);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font = QFont(utf8ToQString(wanted.face));
+    font.setStyleHint(wanted.face == "Times New Roman" ? QFont::Serif : QFont::SansSerif);
+    font.setPointSizeF(wanted.points > 0 ? wanted.points : 10.0);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
     return font;
 }
 

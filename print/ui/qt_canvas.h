@@ -14,7 +14,7 @@ namespace tav {
 
 // The font a FontSpec names; an empty face is the printer's default font (a typewriter
 // face of 10 points, the usual font of a page printer).
-QFont qtFont(const FontSpec &spec);
+QFont qtFont(const FontSpec &wanted);
 
 class QtCanvas : public Canvas
 {

@@ -24,12 +24,12 @@ const std::string kBadStructure = "Chargement impossible\r\nStructure de fichier
 // with a mark (kinds 1 and 2), the last without; header colours and codes of an older bank.
 CardFileSpec markedFile()
 {
-    CardFileSpec spec;
-    spec.header.classColors[0] = 0x00111111;
-    spec.header.classCodes[0] = "Z";
-    spec.cards = { coteCard(0, "Chant", "   A1", 1), coteCard(1, "Herbier", "   S2", 2),
+    CardFileSpec fileLayout;
+    fileLayout.header.classColors[0] = 0x00111111;
+    fileLayout.header.classCodes[0] = "Z";
+    fileLayout.cards = { coteCard(0, "Chant", "   A1", 1), coteCard(1, "Herbier", "   S2", 2),
         coteCard(2, "Nage", "   A3", 0) };
-    return spec;
+    return fileLayout;
 }
 
 TEST(ClassificationBank, ClassCodesAreTheSmallestDistinctOneCharacterCodes)

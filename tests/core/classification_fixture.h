@@ -88,9 +88,9 @@ struct ClassificationFixture
     }
 
     // Writes a card file with its companions and opens it as the user would.
-    void open(const CardFileSpec &spec, const std::string &name = "fiches.tvg")
+    void open(const CardFileSpec &fileLayout, const std::string &name = "fiches.tvg")
     {
-        spec.write(dir.file(name));
+        fileLayout.write(dir.file(name));
         platform.openPaths.push_back(dir.file(name));
         openCardFile(ws);
     }

@@ -141,11 +141,11 @@ struct ClassifyFixture : ClassificationFixture
     {
         BankSpec { 1, { 0x000000FF, 0x00FF0000 }, {}, test::artsAndSciences() }.write(
             dir.file("stdclass.tcs"));
-        CardFileSpec spec;
-        spec.header.markCharPos = 5;
-        spec.header.sortKeys = std::move(sortKeys);
-        spec.cards = { coteCard(0, "Chant", "796"), coteCard(1, "Herbier", "ZZZ") };
-        open(spec);
+        CardFileSpec fileLayout;
+        fileLayout.header.markCharPos = 5;
+        fileLayout.header.sortKeys = std::move(sortKeys);
+        fileLayout.cards = { coteCard(0, "Chant", "796"), coteCard(1, "Herbier", "ZZZ") };
+        open(fileLayout);
         ws.cards.fileModified = false;
         ws.cards.orderDirty = false;
     }
@@ -228,9 +228,9 @@ TEST(ClassifyCard, WithTheCoteAsSortKeyTheCardIsReplacedAtTheNextCommit)
 TEST(ClassifyCard, WithoutABankTheCoteShownIsStoredAndTheMarkKindStays)
 {
     ClassificationFixture f;
-    CardFileSpec spec;
-    spec.cards = { coteCard(0, "Chant", "796", 2), coteCard(1, "Nage", "ZZZ") };
-    f.open(spec);
+    CardFileSpec fileLayout;
+    fileLayout.cards = { coteCard(0, "Chant", "796", 2), coteCard(1, "Nage", "ZZZ") };
+    f.open(fileLayout);
     f.classificationDialogs.cotationScript = [](CotationWalk &walk) {
         EXPECT_TRUE(walk.listSections().empty());
         walk.rangDown();

@@ -109,10 +109,10 @@ struct GroupTest : ::testing::Test
         ws.printing = &printing;
     }
 
-    std::string cardFile(const std::string &name, const CardFileSpec &spec)
+    std::string cardFile(const std::string &name, const CardFileSpec &fileLayout)
     {
         const std::string path = dir.file(name);
-        spec.write(path);
+        fileLayout.write(path);
         return path;
     }
     // Opens a group of the given card files through command 501.

@@ -42,11 +42,11 @@ struct OffererBankTest : ::testing::Test
     std::string cardFile(const std::string &sub, const std::string &bankName)
     {
         fs::create_directories(dir.path() / sub);
-        test::CardFileSpec spec;
-        spec.header.offererBankName = bankName;
-        spec.cards.push_back(test::simpleCard(1, "Brevet"));
+        test::CardFileSpec fileLayout;
+        fileLayout.header.offererBankName = bankName;
+        fileLayout.cards.push_back(test::simpleCard(1, "Brevet"));
         const std::string path = dir.file(sub + "/c.tvg");
-        spec.write(path);
+        fileLayout.write(path);
         return path;
     }
     void open(const std::string &path)

@@ -61,9 +61,9 @@ struct ClassMarksTest : ::testing::Test
             dir.file("stdclass.tcs"));
         BankSpec { 2, {}, { "ARTS.BMP" }, { "A Arts", "S Sciences" } }.write(dir.file("images.tcs"));
         writeBytes(dir.file("ARTS.BMP"), solidPicture(0x10, 0xA0, 0x30));
-        CardFileSpec spec;
-        spec.cards = { coteCard(0, "Chant", "BR AB", 1), coteCard(1, "Herbier", "BR S", 1) };
-        spec.write(dir.file("fiches.tvg"));
+        CardFileSpec fileLayout;
+        fileLayout.cards = { coteCard(0, "Chant", "BR AB", 1), coteCard(1, "Herbier", "BR S", 1) };
+        fileLayout.write(dir.file("fiches.tvg"));
     }
 };
 

@@ -320,10 +320,10 @@ TEST(GroupMenu, OpeningAGroupEnablesBalayageAndConfiguration)
     w.action(503)->trigger();
 
     // 502 through the menu: the scan dialog, then the results, over a real card file.
-    CardFileSpec spec;
-    spec.cards = { simpleCard(0, "Feu de camp") };
+    CardFileSpec fileLayout;
+    fileLayout.cards = { simpleCard(0, "Feu de camp") };
     const std::string cards = dir.file("F.tvg");
-    spec.write(cards);
+    fileLayout.write(cards);
     writeBytes(group, groupBytes({ "/nulle/part.tvg", cards }));
     platform.openPaths.push_back(group);
     w.action(501)->trigger();

@@ -26,14 +26,14 @@ using namespace test;
 TEST(OfferersEndToEnd, OfferersOfACardSearchWithLinksAndTheBankSavedAtTheEnd)
 {
     TempDir dir;
-    CardFileSpec spec;
-    spec.header.offererBankName = "ecole.tmc";
+    CardFileSpec fileLayout;
+    fileLayout.header.offererBankName = "ecole.tmc";
     for (std::uint16_t i = 0; i < 4; ++i)
-        spec.cards.push_back(simpleCard(i, std::string("Brevet ") + static_cast<char>('A' + i)));
-    spec.offerers = { { "Mairie", 1 }, { "Club", 2 } };
-    spec.links = { { 1, 1, 1 }, { 2, 2, 2 } }; // A: Mairie, B: Club
-    spec.cards[0].offererLinks = spec.cards[1].offererLinks = 1;
-    spec.write(dir.file("ecole.tvg"));
+        fileLayout.cards.push_back(simpleCard(i, std::string("Brevet ") + static_cast<char>('A' + i)));
+    fileLayout.offerers = { { "Mairie", 1 }, { "Club", 2 } };
+    fileLayout.links = { { 1, 1, 1 }, { 2, 2, 2 } }; // A: Mairie, B: Club
+    fileLayout.cards[0].offererLinks = fileLayout.cards[1].offererLinks = 1;
+    fileLayout.write(dir.file("ecole.tvg"));
     writeBytes(dir.file("ecole.tmc"), bankBytes({ "Mairie", "Club", "Ecole" }));
     writeBytes(dir.file("ecole.tm0"), indexBytes({ { 1, 3 } })); // Mairie -> Ecole
 

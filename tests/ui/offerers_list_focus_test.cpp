@@ -25,10 +25,10 @@ using namespace test;
 TEST(OfferersListFocus, OpensTheDialogForTheUserNotWhenTheFocusComesBack)
 {
     TempDir dir;
-    CardFileSpec spec;
-    spec.header.offererBankName = "ecole.tmc";
-    spec.cards = { simpleCard(0, "Brevet A"), simpleCard(1, "Brevet B") };
-    spec.write(dir.file("ecole.tvg"));
+    CardFileSpec fileLayout;
+    fileLayout.header.offererBankName = "ecole.tmc";
+    fileLayout.cards = { simpleCard(0, "Brevet A"), simpleCard(1, "Brevet B") };
+    fileLayout.write(dir.file("ecole.tvg"));
     writeBytes(dir.file("ecole.tmc"), bankBytes({ "Mairie" }));
 
     FakePlatform platform;
