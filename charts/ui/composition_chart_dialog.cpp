@@ -4,7 +4,7 @@
 #include "app/text_convert.h"
 #include "charts/chart_commands.h"
 #include "charts/chart_drawing.h"
-#include "charts/ui/widget_canvas.h"
+#include "print/ui/qt_canvas.h"
 #include "session/workspace.h"
 
 #include <QAccessible>
@@ -67,7 +67,7 @@ void ChartView::chartChanged()
 void ChartView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    WidgetCanvas canvas(painter, *this);
+    QtCanvas canvas(painter, *this, nullptr, font());
     paintChart(canvas, chart_, chartLevel_);
 }
 

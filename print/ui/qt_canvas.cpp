@@ -8,6 +8,7 @@
 #include <QPaintDevice>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tav {
@@ -30,11 +31,13 @@ QFont qtFont(const FontSpec &wanted)
     return font;
 }
 
-QtCanvas::QtCanvas(QPainter &painter, QPaintDevice &device, std::function<bool()> nextSheet)
+QtCanvas::QtCanvas(
+    QPainter &painter, QPaintDevice &device, std::function<bool()> nextSheet, const QFont &defaultFont)
     : painter_(painter)
     , device_(device)
     , nextSheet_(std::move(nextSheet))
-    , font_(qtFont({}))
+    , defaultFont_(defaultFont)
+    , font_(defaultFont)
 {
     painter_.setFont(font_);
     painter_.setPen(QPen(Qt::black, 1));
@@ -60,13 +63,14 @@ int QtCanvas::dpiY() const
 
 void QtCanvas::setFont(const FontSpec &font)
 {
-    font_ = qtFont(font);
+    font_ = font.face.empty() ? defaultFont_ : qtFont(font);
     painter_.setFont(font_);
 }
 
 void QtCanvas::setDefaultFont()
 {
-    setFont({});
+    font_ = defaultFont_;
+    painter_.setFont(font_);
 }
 
 int QtCanvas::lineHeight() const
@@ -119,7 +123,13 @@ void QtCanvas::drawLine(int x1, int y1, int x2, int y2)
 
 void QtCanvas::drawRectangle(int left, int top, int right, int bottom)
 {
-    painter_.drawRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    // The rectangle covers the pixels from its first corner up to, not including, the far
+    // corner, whichever way the corners are given.
+    const int l = std::min(left, right), r = std::max(left, right);
+    const int t = std::min(top, bottom), b = std::max(top, bottom);
+    if (r - l < 1 || b - t < 1)
+        return;
+    painter_.drawRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)));
 }
 
 void QtCanvas::drawPie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
@@ -132,7 +142,10 @@ void QtCanvas::drawPie(int left, int top, int right, int bottom, int x1, int y1,
     double span = to - from;
     while (span <= 0)
         span += 360.0;
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing);
     painter_.drawPie(box, static_cast<int>(std::lround(from * 16)), static_cast<int>(std::lround(span * 16)));
+    painter_.restore();
 }
 
 void QtCanvas::drawIcon(int x, int y, CanvasIcon)

@@ -1,5 +1,6 @@
 #pragma once
-// The canvas of a Qt paint device (a printer, a PDF file, the pages of a print preview):
+// The canvas of a Qt paint device (a printer, a PDF file, the pages of a print preview, a
+// widget's paint event):
 // QPainter drawing with fonts at the device's resolution and pens of explicit widths.
 #include "platform/canvas.h"
 
@@ -20,8 +21,10 @@ class QtCanvas : public Canvas
 {
 public:
     // Draws with `painter` on `device`; `nextSheet` ends the sheet and starts the next one,
-    // answering false when the job can no longer go on.
-    QtCanvas(QPainter &painter, QPaintDevice &device, std::function<bool()> nextSheet);
+    // answering false when the job can no longer go on (a widget has a single sheet: none).
+    // `defaultFont` is the font of an empty face: the printer's default font, or a widget's own.
+    QtCanvas(QPainter &painter, QPaintDevice &device, std::function<bool()> nextSheet,
+        const QFont &defaultFont = qtFont({}));
 
     int pageWidth() const override;
     int pageHeight() const override;
@@ -46,6 +49,7 @@ private:
     QPainter &painter_;
     QPaintDevice &device_;
     std::function<bool()> nextSheet_;
+    QFont defaultFont_;
     QFont font_;
 };
 
