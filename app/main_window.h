@@ -49,8 +49,15 @@ public:
     SelectionIndicator *selectionIndicator() const { return indicator_; }
     ClientArea *clientArea() const { return client_; }
 
-    // Runs a menu command or a button as the user's choice would.
+    // Runs a menu command or a button as the user's choice would, through its row of the
+    // command table; a grayed command does nothing.
     void dispatch(int id);
+
+    // The commands of the window itself.
+    void quit();
+    void clipboard(int id); // cmd::Cut, Copy, Paste or Clear on the entry view
+    void showAbout();
+    void showMemory();
 
     // Screen
     void paintRankBox(int level) override;
@@ -80,10 +87,6 @@ private:
     void buildMenu();
     void buildStrip();
     void mirrorCommandState(int id);
-    void showAbout();
-    void showMemory();
-    void quit();
-    void clipboard(int id);
 
     std::unique_ptr<Platform> ownPlatform_;
     Platform *platform_ = nullptr;

@@ -288,7 +288,7 @@ TEST(ChartMenuTest, CompositionOfTheNewFileShowsTheEmptyChartMessage)
         legend = chart->findChild<ChartView *>()->accessibleDescription();
         QTest::keyClick(chart, Qt::Key_Escape);
     });
-    w.action(901)->trigger();
+    w.action(cmd::ChartFile)->trigger();
     EXPECT_EQ(title, QString("Composition du fonds"));
     EXPECT_EQ(legend, QString("Aucune concordance dans le fichier courant"));
     EXPECT_EQ(w.workspace().charts.chartLevel, 0);
