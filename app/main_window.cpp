@@ -15,10 +15,7 @@
 #include "banks/ui/qt_offerer_dialogs.h"
 #include "cards/card_operations.h"
 #include "cards/complement_info.h"
-#include "cards/ui/complement_dialog.h"
-#include "cards/ui/delete_card_dialog.h"
-#include "cards/ui/goto_dialog.h"
-#include "cards/ui/sort_keys_dialog.h"
+#include "cards/ui/qt_card_dialogs.h"
 #include "charts/ui/qt_chart_dialogs.h"
 #include "groups/ui/group_dialog_widgets.h"
 #include "print/print_commands.h"
@@ -47,7 +44,8 @@ MainWindow::MainWindow(Platform *platform)
         platform = ownPlatform_.get();
     }
     platform_ = platform;
-    ws_ = std::make_unique<Workspace>(*platform_, *this, *this);
+    cardDialogs_ = std::make_unique<QtCardDialogs>(this);
+    ws_ = std::make_unique<Workspace>(*platform_, *this, *cardDialogs_);
     setObjectName("MainWindow");
     setWindowIcon(QIcon(QStringLiteral(":/icons/tavorne.png")));
 
@@ -323,35 +321,6 @@ void MainWindow::setLevelFieldVisible(bool visible)
         entryView_->setLevelFieldVisible(visible);
     if (displayView_)
         displayView_->setLevelFieldVisible(visible);
-}
-
-// ---------------------------------------------------------------- Dialogs
-
-bool MainWindow::runGoto(const std::function<bool(const std::string &)> &find)
-{
-    GotoDialog dialog(find, this);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-std::optional<std::vector<int>> MainWindow::runSortKeys(
-    const std::vector<std::string> &labels, const std::vector<int> &selected)
-{
-    SortKeysDialog dialog(labels, selected, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.selectedKeys();
-}
-
-bool MainWindow::runDeleteCard(const std::function<bool(bool)> &confirm)
-{
-    DeleteCardDialog dialog(confirm, this);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-void MainWindow::runComplementInfo(ComplementSession &session)
-{
-    ComplementDialog dialog(this, session);
-    dialog.exec();
 }
 
 } // namespace tav

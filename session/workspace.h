@@ -34,13 +34,13 @@ class ClassificationDialogs;
 
 struct Workspace
 {
-    Workspace(Platform &p, Screen &s, Dialogs &d) : platform(p), screen(s), dialogs(d), progress(p) { }
+    Workspace(Platform &p, Screen &s, CardDialogs &d) : platform(p), screen(s), dialogs(d), progress(p) { }
     Workspace(const Workspace &) = delete;
     Workspace &operator=(const Workspace &) = delete;
 
     Platform &platform;
     Screen &screen;
-    Dialogs &dialogs;
+    CardDialogs &dialogs;
     SearchDialogs *searchDialogs = nullptr;
     StudentDialogs *studentDialogs = nullptr;
     ChartDialogs *chartDialogs = nullptr;

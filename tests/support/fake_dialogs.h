@@ -9,7 +9,7 @@
 
 namespace tav::test {
 
-class FakeDialogs : public Dialogs
+class FakeDialogs : public CardDialogs
 {
 public:
     // Texts typed into "dialog_35", one after the other, until `find` answers true; an
