@@ -7,7 +7,6 @@
 #include "app/command_table.h"
 #include "app/qt_platform.h"
 #include "app/selection_indicator.h"
-#include "app/text_convert.h"
 #include "banks/classification_bank.h"
 #include "banks/classification_commands.h"
 #include "banks/offerer_bank.h"
@@ -29,6 +28,7 @@
 #include "session/workspace.h"
 #include "students/classes.h"
 #include "students/ui/qt_student_dialogs.h"
+#include "ui/text_convert.h"
 
 #include <QAction>
 #include <QCloseEvent>
