@@ -58,8 +58,8 @@ struct Workspace
     std::string currentPath = kNewFileName; // the open card file (local encoding)
     EntryViewModel entry;
 
-    bool autoNumbering = true;    // menu 309
-    bool levelFieldShown = true;  // menu 310
+    bool autoNumbering = true;    // menu 309 "Numérotation automatique": new cards are numbered
+    bool levelFieldShown = true;  // menu 310 "Niveau": the card views show the level field
     bool valueListsDirty = false; // a definitive deletion moved value-list entries
 
     BrevetHistoryRecord historyBuffer;

@@ -75,7 +75,7 @@ GroupFilesDialog::GroupFilesDialog(
     layout->addWidget(ok, 0, Qt::AlignRight);
 }
 
-// ---------------------------------------------------------------- dialog_30
+// ---------------------------------------------------------------- dialog_30 (Recherche-Balayage)
 
 ScanCriteriaDialog::ScanCriteriaDialog(QWidget *parent, const ScanCriteria &initial, Accept accept)
     : QDialog(parent)

@@ -1,6 +1,6 @@
-// The card dialogs driven as a user does: the sort keys ("dialog_3"), the deletion
-// ("dialog_7"), the duplication's input dialog and Goto ("dialog_35"); and the outside
-// library told of each card file in use.
+// The card dialogs driven as a user does: the sort keys ("dialog_3", Classement des fiches), the deletion
+// ("dialog_7", Suppression d'une fiche), the duplication's input dialog and Goto ("dialog_35", Atteindre la
+// fiche); and the outside library told of each card file in use.
 #include "app/card_entry_view.h"
 #include "app/main_window.h"
 #include "modal_helper.h"

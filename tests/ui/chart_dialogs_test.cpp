@@ -1,6 +1,6 @@
-// The chart dialogs as a user meets them: the chart drawn and its legend given to screen
-// readers, "Hist / Cam" switching the picture, "Développer" opening dialog_22 and the
-// nested chart, and the menu command of the main window.
+// The chart dialogs as a user meets them: the chart drawn and its legend given to screen readers, "Hist /
+// Cam" switching the picture, "Développer" opening dialog_22 (Développement d'un niveau) and the nested
+// chart, and the menu command of the main window.
 #include "app/main_window.h"
 #include "charts/chart_commands.h"
 #include "charts/ui/composition_chart_dialog.h"

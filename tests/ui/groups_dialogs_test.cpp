@@ -123,7 +123,7 @@ struct GroupDialogsTest : ::testing::Test
 
 TEST_F(GroupDialogsTest, ScanZoomAndBrowseAsAUserDoes)
 {
-    // "dialog_30": the six fields with their blanks, "Titre" and "Mot entier" at first.
+    // "dialog_30" (Recherche-Balayage): the six fields with their blanks, "Titre" and "Mot entier" at first.
     onNextDialog("dialog_30", [&](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), "Recherche-Balayage");
         auto *combo = child<QComboBox>(d, "102");
