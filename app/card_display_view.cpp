@@ -1,11 +1,11 @@
 #include "app/card_display_view.h"
 
-#include "app/accessible_widgets.h"
 #include "app/card_view_painting.h"
-#include "app/text_convert.h"
 #include "cards/field_labels.h"
 #include "session/card_views.h"
 #include "session/workspace.h"
+#include "ui/accessible_widgets.h"
+#include "ui/text_convert.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,13 +1,13 @@
 #include "app/card_entry_view.h"
 
-#include "app/accessible_widgets.h"
 #include "app/card_view_painting.h"
-#include "app/french_sort.h"
-#include "app/text_convert.h"
 #include "cards/card_record.h"
 #include "cards/field_labels.h"
 #include "session/card_views.h"
 #include "session/workspace.h"
+#include "ui/accessible_widgets.h"
+#include "ui/french_sort.h"
+#include "ui/text_convert.h"
 
 #include <QComboBox>
 #include <QEvent>

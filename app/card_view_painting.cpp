@@ -1,9 +1,9 @@
 #include "app/card_view_painting.h"
 
 #include "app/qt_picture.h"
-#include "app/text_convert.h"
 #include "cards/field_labels.h"
 #include "session/workspace.h"
+#include "ui/text_convert.h"
 
 #include <QFontMetrics>
 #include <QWidget>

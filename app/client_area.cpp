@@ -1,6 +1,6 @@
 #include "app/client_area.h"
 
-#include "app/accessible_widgets.h"
+#include "ui/accessible_widgets.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>

@@ -1,10 +1,9 @@
 #pragma once
 // The main window: the menu "MENU_1", the accelerators, the strip of seven buttons and the
 // selection indicator, the status strip, and one of the two card views. It owns the
-// workspace of the running program and dispatches every command to the operation that
-// owns it; the operations reach the screen and the dialogs through the Screen and Dialogs
-// interfaces it implements.
-#include "session/dialogs.h"
+// workspace of the running program and dispatches every command through its row of the
+// command table; the operations reach the screen through the Screen interface it implements, and
+// the dialogs through the Qt dialog services it owns (QtCardDialogs, QtSearchDialogs …).
 #include "session/screen.h"
 
 #include <QMainWindow>
@@ -23,6 +22,7 @@ class ClientArea;
 class Platform;
 class QtPlatform;
 class SelectionIndicator;
+class CardDialogs;
 class SearchDialogs;
 class StudentDialogs;
 class ChartDialogs;
@@ -33,7 +33,7 @@ class ClassificationDialogs;
 class GroupDialogs;
 struct Workspace;
 
-class MainWindow : public QMainWindow, public Screen, public Dialogs
+class MainWindow : public QMainWindow, public Screen
 {
     Q_OBJECT
 public:
@@ -49,8 +49,15 @@ public:
     SelectionIndicator *selectionIndicator() const { return indicator_; }
     ClientArea *clientArea() const { return client_; }
 
-    // Runs a menu command or a button as the user's choice would.
+    // Runs a menu command or a button as the user's choice would, through its row of the
+    // command table; a grayed command does nothing.
     void dispatch(int id);
+
+    // The commands of the window itself.
+    void quit();
+    void clipboard(int id); // cmd::Cut, Copy, Paste or Clear on the entry view
+    void showAbout();
+    void showMemory();
 
     // Screen
     void paintRankBox(int level) override;
@@ -66,13 +73,6 @@ public:
     void displayViewChanged() override;
     void setLevelFieldVisible(bool visible) override;
 
-    // Dialogs
-    bool runGoto(const std::function<bool(const std::string &text)> &find) override;
-    std::optional<std::vector<int>> runSortKeys(const std::vector<std::string> &labels,
-                                                const std::vector<int> &selected) override;
-    bool runDeleteCard(const std::function<bool(bool mention)> &confirm) override;
-    void runComplementInfo(ComplementSession &session) override;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -80,13 +80,10 @@ private:
     void buildMenu();
     void buildStrip();
     void mirrorCommandState(int id);
-    void showAbout();
-    void showMemory();
-    void quit();
-    void clipboard(int id);
 
     std::unique_ptr<Platform> ownPlatform_;
     Platform *platform_ = nullptr;
+    std::unique_ptr<CardDialogs> cardDialogs_; // declared before the workspace: it outlives it
     std::unique_ptr<Workspace> ws_;
     std::unique_ptr<SearchDialogs> searchDialogs_;
     std::unique_ptr<StudentDialogs> studentDialogs_;

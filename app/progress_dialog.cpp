@@ -1,6 +1,6 @@
 #include "app/progress_dialog.h"
 
-#include "app/text_convert.h"
+#include "ui/text_convert.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "app/french_file_dialog.h"
 
 #include "app/progress_dialog.h"
-#include "app/text_convert.h"
+#include "ui/text_convert.h"
 
 #include <QApplication>
 #include <QDate>

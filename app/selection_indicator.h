@@ -1,7 +1,7 @@
 #pragma once
 // The 28 x 28 picture button of the strip: one picture while no selection is active, another
 // while one is. A click at a selection level above 0 cancels every selection.
-#include "app/accessible_widgets.h"
+#include "ui/accessible_widgets.h"
 
 #include <QPixmap>
 

@@ -35,11 +35,11 @@ void removeUnkeptOffererLinks(
 std::vector<const BankOfferer *> linkedOfferers(const OffererBank &bank, const BankOfferer &offerer);
 std::vector<std::string> linkedOffererNames(const OffererBank &bank, const BankOfferer &offerer);
 
-// Menu 301: "dialog_2", the offerers of the current card.
+// Menu 301: "dialog_2" (Offreurs), the offerers of the current card.
 void editCardOfferers(Workspace &ws);
-// Menu 302: "dialog_20", the links of one offerer of the bank.
+// Menu 302: "dialog_20" (Lien entre offreurs), the links of one offerer of the bank.
 void editOffererLinks(Workspace &ws);
-// Menu 305: "dialog_26", the offerers that have links and their linked offerers.
+// Menu 305: "dialog_26" (Offreurs liés), the offerers that have links and their linked offerers.
 void showLinkedOfferers(Workspace &ws);
 // "dialog_37": the offerers linked with one offerer of the bank.
 void showOffererLinks(Workspace &ws, const BankOfferer &offerer);

@@ -1,7 +1,7 @@
 #pragma once
 // The commands of the classification bank: the classification of the current card (304,
-// "dialog_5"), the choice of another bank (802, "Dialog_12"), the configuration of the banks
-// (803, "Dialog_24"), and the choice of a code for the search by cotation ("dialog_18").
+// "dialog_5", Cotation), the choice of another bank (802, "Dialog_12"), the configuration of the banks
+// (803, "Dialog_24"), and the choice of a code for the search by cotation ("dialog_18", Classification).
 #include "session/workspace.h"
 
 #include <optional>
@@ -18,7 +18,7 @@ void classifyCard(Workspace &ws);
 void chooseClassificationBank(Workspace &ws);
 // Command 803: shows the names of both banks.
 void showBankConfiguration(Workspace &ws);
-// "dialog_18": the code built, at most 19 characters; nullopt for Annuler or an empty code.
+// "dialog_18" (Classification): the code built, at most 19 characters; nullopt for Annuler or an empty code.
 std::optional<std::string> pickClassificationCode(Workspace &ws);
 
 // The files of `folder` (UTF-8; empty: the current folder) whose extension is `extension`

@@ -47,7 +47,7 @@ protected:
     std::vector<std::string> levels_;
 };
 
-// "dialog_5": the card's Cote being edited (30 positions), the Rang at which the next
+// "dialog_5" (Cotation): the card's Cote being edited (30 positions), the Rang at which the next
 // section chosen is written, and the class chosen last.
 class CotationWalk : public SectionWalk
 {
@@ -83,7 +83,7 @@ private:
     int classPick_ = 0;
 };
 
-// "dialog_18": the code shown, built from the sections chosen.
+// "dialog_18" (Classification): the code shown, built from the sections chosen.
 class CodeWalk : public SectionWalk
 {
 public:

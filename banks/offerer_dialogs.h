@@ -14,7 +14,7 @@
 
 namespace tav {
 
-// What OK of "dialog_2" hands back: the names of list 103 in list order, and whether
+// What OK of "dialog_2" (Offreurs) hands back: the names of list 103 in list order, and whether
 // "Ajouter" added or "Enlever" removed a name.
 struct CardOfferersChoice
 {
@@ -23,7 +23,7 @@ struct CardOfferersChoice
     bool removed = false;
 };
 
-// One offerer of combo 102 of "dialog_20": its name and whether it has links (the combo
+// One offerer of combo 102 of "dialog_20" (Lien entre offreurs): its name and whether it has links (the combo
 // shows it followed by "*"). The dialog answers offerers by their index in its items.
 struct OffererItem
 {
@@ -31,15 +31,15 @@ struct OffererItem
     bool hasLinks = false;
 };
 
-// An offerer chosen in "dialog_26" for "dialog_20": its index in dialog_20's items and
-// the names of its linked offerers.
+// An offerer chosen in "dialog_26" (Offreurs liés) for "dialog_20" (Lien entre offreurs): its index in
+// dialog_20's items and the names of its linked offerers.
 struct LinkedOffererChoice
 {
     int offerer = -1;
     std::vector<std::string> linked;
 };
 
-// What OK of "dialog_20" hands back: the offerer A (index in the items), the names of
+// What OK of "dialog_20" (Lien entre offreurs) hands back: the offerer A (index in the items), the names of
 // list 103 and the three flags of the dialog.
 struct OffererLinksChoice
 {
@@ -50,7 +50,8 @@ struct OffererLinksChoice
     bool removed = false;
 };
 
-// "dialog_11": check box 105 and the lines of list 103 (a name, one blank and "=" or "#").
+// "dialog_11" (Sélection par offreurs): check box 105 and the lines of list 103 (a name, one blank and "=" or
+// "#").
 struct OffererSearchForm
 {
     bool withLinks = false;
@@ -70,7 +71,7 @@ public:
 
     // "dialog_20" (Lien entre offreurs): combo 102 holds the items; "Mot à lier" asks
     // `linksOf` for the linked names of the chosen item; "Mots déjà liés" runs
-    // `chooseLinked` ("dialog_26" in its choosing variant). Answers on OK with an offerer
+    // `chooseLinked` ("dialog_26" (Offreurs liés) in its choosing variant). Answers on OK with an offerer
     // chosen, nullopt on Annuler.
     virtual std::optional<OffererLinksChoice> runOffererLinks(const std::vector<OffererItem> &items,
         const std::function<std::vector<std::string>(int item)> &linksOf,

@@ -29,7 +29,7 @@ struct ComplementTexts
     std::string title;
 };
 
-// The logic behind "dialog_6", for the current card of the workspace.
+// The logic behind "dialog_6" (Renseignements complémentaires), for the current card of the workspace.
 class ComplementSession
 {
 public:
@@ -62,7 +62,8 @@ private:
 // the file cannot be created or written: nothing changes in memory.
 bool writeCurrentHistoryRecord(Workspace &ws, const BrevetHistoryRecord &record);
 
-// Button 114 "Complément": commits the entry view's edits, then runs "dialog_6".
+// Button 114 "Complément": commits the entry view's edits, then runs "dialog_6" (Renseignements
+// complémentaires).
 void editComplementaryInfo(Workspace &ws);
 
 } // namespace tav

@@ -31,7 +31,8 @@ void renumberRanks(CardList &list);
 // Rebuilds the whole order from the sort keys, with the progress window above 100 cards.
 void rebuildSortedOrder(Workspace &ws);
 void sortedAsFileOrder(CardList &list);
-// Menu 303.
+// Menu 303 "Classement des fiches": "dialog_3" (Classement des fiches); the keys chosen there
+// become the card file's sort keys and the cards are sorted on them.
 void chooseSortKeys(Workspace &ws);
 
 } // namespace tav

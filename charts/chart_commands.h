@@ -23,7 +23,8 @@ void showClassChart(Workspace &ws);
 // Sets the chart up, runs its dialog modally and closes it.
 void runChart(Workspace &ws, CompositionChart &chart);
 
-// Button 111 "Développer": dialog_22, then the nested chart of the chosen category.
+// Button 111 "Développer": dialog_22 (Développement d'un niveau), then the nested chart of the chosen
+// category.
 void developCategory(Workspace &ws, CompositionChart &chart);
 // Button 112 "Hist / Cam": switches between the pie and the histogram. Answers false
 // (after a beep) when the chart has no category, and nothing changes.

@@ -68,8 +68,8 @@ public:
     // The histogram's single values, bar width and scale; total is not changed.
     void computeHistogramValues();
 
-    // The choice of dialog_22: the first `depth` characters of `text` become the selected
-    // code, the text after the code and its blank the selected label. False when empty.
+    // The choice of dialog_22 (Développement d'un niveau): the first `depth` characters of `text` become the
+    // selected code, the text after the code and its blank the selected label. False when empty.
     bool chooseCategory(std::string_view text);
 
     // The key of a Cote at this chart's level, nullopt when the Cote is too short or, in a

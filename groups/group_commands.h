@@ -12,7 +12,8 @@ namespace tav {
 // Command 501: asks for a group file ("TGR") and reads its members. A file that cannot be
 // opened keeps the previous group (a read error other than a missing file is reported).
 bool openGroup(Workspace &ws);
-// Command 503: "dialog_29".
+// Command 503 "Configuration": "dialog_29", captioned with the group file's path, lists the
+// group's card files in group order.
 void showGroupFiles(Workspace &ws);
 // Command 502: the scan dialog, the scan of every member, then the results dialog.
 void scanCommand(Workspace &ws);
@@ -20,7 +21,7 @@ void scanCommand(Workspace &ws);
 // The scan dialog's OK: takes the criteria; false (the dialog stays open) when the text
 // or the field name is empty.
 bool acceptScanCriteria(GroupState &group, const ScanCriteria &form);
-// Runs "dialog_30"; true when it closed with OK.
+// Runs "dialog_30" (Recherche-Balayage); true when it closed with OK.
 bool runScanDialog(Workspace &ws);
 // Scans every member in order with "Dialog_31" and the hourglass, until the user stops it.
 void scanGroup(Workspace &ws);

@@ -1,6 +1,6 @@
 #pragma once
 // The dialogs of the groups: the members of the group ("dialog_29"), the scan criteria
-// ("dialog_30"), the modeless window of a running scan ("Dialog_31"), the results of a
+// ("dialog_30", Recherche-Balayage), the modeless window of a running scan ("Dialog_31"), the results of a
 // scan ("dialog_32") and the group history ("dialog_33"). The core decides what they show
 // and what their buttons do; the Qt side shows them (groups/ui/qt_group_dialogs.h) and
 // tests script them. Texts are Windows-1252 unless said otherwise.

@@ -10,7 +10,7 @@
 
 namespace tav {
 
-// The six fields a scan looks in, in the order of combo box 102 of "dialog_30".
+// The six fields a scan looks in, in the order of combo box 102 of "dialog_30" (Recherche-Balayage).
 constexpr int kScanFieldCount = 6;
 constexpr int kScanKeywordField = 5; // "Mot-clé": the names of the card file's offerers
 constexpr std::size_t kScanTextLimit = 60;

@@ -18,7 +18,8 @@ void commitBeforePrinting(Workspace &ws)
         ws.screen.paintRankBox(0);
 }
 
-// A decimal text of "dialog_23" (digits only, at most 4): an empty text reads as 0.
+// A decimal text of "dialog_23" (Impression des étiquettes), digits only and at most 4: an empty text reads
+// as 0.
 std::int16_t labelNumber(const std::string &text)
 {
     int n = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// The modal dialogs of the printing commands: the label geometry ("dialog_23"), the options
-// of the partial printout ("dialog_34") and the choice of the student history printout
-// ("dialog_38"). The Qt side shows them (print/ui/qt_print_dialogs.h); tests script them.
+// The modal dialogs of the printing commands: the label geometry ("dialog_23", Impression des étiquettes),
+// the options of the partial printout ("dialog_34", Impression en Sélection) and the choice of the student
+// history printout ("dialog_38", Impression de l'historique). The Qt side shows them
+// (print/ui/qt_print_dialogs.h); tests script them.
 #include "print/card_printouts.h"
 
 #include <functional>
@@ -10,7 +11,7 @@
 
 namespace tav {
 
-// The texts of the three edits of "dialog_23" (digits only, at most 4).
+// The texts of the three edits of "dialog_23" (Impression des étiquettes): digits only, at most 4.
 struct LabelSettingsForm
 {
     std::string labelsPerLine; // 101

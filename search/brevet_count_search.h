@@ -1,6 +1,6 @@
 #pragma once
-// The search by number of brevets (command 410, "dialog_25"): the cards whose brevetCount
-// compares with a number as the chosen sign says.
+// The search by number of brevets (command 410, "dialog_25" (Sélection par nombre de brevets)): the cards
+// whose brevetCount compares with a number as the chosen sign says.
 #include "session/workspace.h"
 
 #include <string>
@@ -9,7 +9,8 @@ namespace tav {
 
 void searchByBrevetCount(Workspace &ws);
 
-// Static 100 of "dialog_25": the smallest and largest brevetCount of the current level.
+// Static 100 of "dialog_25" (Sélection par nombre de brevets): the smallest and largest brevetCount of the
+// current level.
 std::string brevetRangeText(const Workspace &ws);
 
 } // namespace tav

@@ -1,6 +1,6 @@
 #pragma once
-// The search by cotation (command 409, "dialog_19"): the cards whose Cote holds a word at a
-// given Rang, compared exactly.
+// The search by cotation (command 409, "dialog_19" (Sélection par la Cotation)): the cards whose Cote holds a
+// word at a given Rang, compared exactly.
 #include "session/workspace.h"
 
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
-// The search on other criteria (command 401, "dialog_8"): the cards whose availability,
-// indexes, creator and level equal, or differ from, the chosen values, compared exactly.
+// The search on other criteria (command 401, "dialog_8" (Critères de sélection)): the cards whose
+// availability, indexes, creator and level equal, or differ from, the chosen values, compared exactly.
 #include "search/choice_list.h"
 #include "session/workspace.h"
 

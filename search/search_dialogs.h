@@ -21,8 +21,8 @@ enum class AttemptOutcome
     LevelCreated, // the next level was created: the dialog closes with OK
 };
 
-// "dialog_4": the mode (radio 103 "Titre" when wholeTitle, else 104 "Mot dans un titre"),
-// check box 102 "Mot entier", edit 101 (the word) and the text of combo 105 (the title).
+// "dialog_4" (Recherche sur le titre): the mode (radio 103 "Titre" when wholeTitle, else 104 "Mot dans un
+// titre"), check box 102 "Mot entier", edit 101 (the word) and the text of combo 105 (the title).
 struct TitleSearchForm
 {
     bool wholeTitle = true;
@@ -31,8 +31,8 @@ struct TitleSearchForm
     std::string title;
 };
 
-// "dialog_15": the mode (radio 102 "Elève" when byStudent, else 104 "Classe") and the texts
-// of combo 101 (student) and combo 103 (class).
+// "dialog_15" (Sélection par l'Elève): the mode (radio 102 "Elève" when byStudent, else 104 "Classe") and the
+// texts of combo 101 (student) and combo 103 (class).
 struct StudentSearchForm
 {
     bool byStudent = true;
@@ -40,22 +40,22 @@ struct StudentSearchForm
     std::string className;
 };
 
-// "dialog_25": the index of the sign selected in combo 200 (0..5, the sign table) and the
-// digits of edit 101.
+// "dialog_25" (Sélection par nombre de brevets): the index of the sign selected in combo 200 (0..5, the sign
+// table) and the digits of edit 101.
 struct BrevetCountSearchForm
 {
     int sign = 0;
     std::string number;
 };
 
-// "dialog_19": the word of edit 101 and the Rang of edit 102, as their texts.
+// "dialog_19" (Sélection par la Cotation): the word of edit 101 and the Rang of edit 102, as their texts.
 struct CotationSearchForm
 {
     std::string word;
     std::string rang;
 };
 
-// "dialog_8": the texts of the value combos 100..106 and the signs chosen in the sign
+// "dialog_8" (Critères de sélection): the texts of the value combos 100..106 and the signs chosen in the sign
 // combos 200..206 (0 " =", 1 " #"), for availability, index1..index4, creator and level.
 constexpr int kCriteriaFieldCount = 7;
 struct CriteriaSearchForm

@@ -67,15 +67,16 @@ void searchCommand(Workspace &ws, const std::function<bool()> &runDialog);
 // outside modifyMode. The search dialogs start filled with them.
 std::vector<const SearchHistoryEntry *> modifiedGroupEntries(const Workspace &ws);
 
-// The lines of the history (Windows-1252), for "dialog_9" and the printouts.
+// The lines of the history (Windows-1252), for "dialog_9" (Historique de la recherche) and the printouts.
 std::vector<std::string> historyTexts(const SearchHistory &history);
 
-// Command 402: "dialog_9".
+// Command 402 "Historique de la recherche": "dialog_9" (Historique de la recherche) shows the
+// lines of the search history.
 void showSearchHistory(Workspace &ws);
 // Command 404 (F4, and a click on the selection indicator while a level is current):
 // back to level 0, the search history emptied, the commands updated.
 void cancelSelections(Workspace &ws);
-// Command 408: "dialog_17", then the search of the chosen level runs again over the
+// Command 408: "dialog_17" (Modifier le niveau), then the search of the chosen level runs again over the
 // level below it; when it does not end with OK the chosen level comes back unchanged.
 void modifyLevel(Workspace &ws);
 // Releases the search history (the current level becomes 0).

@@ -1,6 +1,7 @@
 #pragma once
-// The modal dialogs that operations of the card file, the views, navigation and card
-// editing run. The Qt side shows the real dialogs; tests script them.
+// The modal dialogs of the card file that its operations, the views, navigation and card
+// editing run (ws.dialogs). The Qt side shows the real dialogs (QtCardDialogs, beside the
+// card dialogs in cards/ui); tests script them (test::FakeDialogs).
 #include <array>
 #include <functional>
 #include <optional>
@@ -11,10 +12,10 @@ namespace tav {
 
 class ComplementSession;
 
-class Dialogs
+class CardDialogs
 {
 public:
-    virtual ~Dialogs() = default;
+    virtual ~CardDialogs() = default;
 
     // "dialog_35" (Atteindre la fiche): its OK, with a non-empty text, calls `find` with the
     // typed text (Windows-1252); the dialog closes with OK when it answers true and stays open

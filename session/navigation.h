@@ -11,7 +11,7 @@ void goFirst(Workspace &ws);
 void goPrevious(Workspace &ws);
 void goNext(Workspace &ws);
 void goLast(Workspace &ws);
-// Menu 206: runs "dialog_35" and shows the card found.
+// Menu 206: runs "dialog_35" (Atteindre la fiche) and shows the card found.
 void gotoCard(Workspace &ws);
 // Makes current the first card, in sorted order and within the current level, whose
 // inventory number equals the text (normalised when automatic numbering is on).

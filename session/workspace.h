@@ -34,13 +34,13 @@ class ClassificationDialogs;
 
 struct Workspace
 {
-    Workspace(Platform &p, Screen &s, Dialogs &d) : platform(p), screen(s), dialogs(d), progress(p) { }
+    Workspace(Platform &p, Screen &s, CardDialogs &d) : platform(p), screen(s), dialogs(d), progress(p) { }
     Workspace(const Workspace &) = delete;
     Workspace &operator=(const Workspace &) = delete;
 
     Platform &platform;
     Screen &screen;
-    Dialogs &dialogs;
+    CardDialogs &dialogs;
     SearchDialogs *searchDialogs = nullptr;
     StudentDialogs *studentDialogs = nullptr;
     ChartDialogs *chartDialogs = nullptr;
@@ -58,8 +58,8 @@ struct Workspace
     std::string currentPath = kNewFileName; // the open card file (local encoding)
     EntryViewModel entry;
 
-    bool autoNumbering = true;    // menu 309
-    bool levelFieldShown = true;  // menu 310
+    bool autoNumbering = true;    // menu 309 "Numérotation automatique": new cards are numbered
+    bool levelFieldShown = true;  // menu 310 "Niveau": the card views show the level field
     bool valueListsDirty = false; // a definitive deletion moved value-list entries
 
     BrevetHistoryRecord historyBuffer;

@@ -12,16 +12,19 @@
 namespace tav {
 
 
-// Button 115.
+// Button 115 "Préparé": on the user's confirmation, the current student prepares the brevet of
+// the current card: the student's file and the history record note it first, then the card
+// shows the brevet as prepared and names the student's file.
 void prepareBrevet(Workspace &ws);
-// Button 116.
+// Button 116 "Valider": on the user's confirmation, validates the brevet prepared on the current
+// card: the records note it first, then the card is "disponible" again and names nobody.
 void validateBrevet(Workspace &ws);
 // Command 702: "dialog_16" (Historique des élèves) for the current student.
 void showStudentHistory(Workspace &ws);
 // Command 703: "1 brevet", "2 brevets", "0 brevet", captioned with the card's title.
 void showBrevetCount(Workspace &ws);
 
-// The lists of "dialog_16" built from the loaded history of the current student.
+// The lists of "dialog_16" (Historique des élèves) built from the loaded history of the current student.
 StudentHistoryView studentHistoryView(const StudentState &students);
 // A list of `lines` lines is scrolled to show this line at the top, so that its last
 // group of three entries (nine lines) is visible.

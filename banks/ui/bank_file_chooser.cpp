@@ -1,8 +1,8 @@
 #include "banks/ui/bank_file_chooser.h"
 
-#include "app/french_sort.h"
-#include "app/text_convert.h"
-#include "search/ui/search_widgets.h"
+#include "ui/dialog_widgets.h"
+#include "ui/french_sort.h"
+#include "ui/text_convert.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "banks/ui/cotation_dialog.h"
 
-#include "app/text_convert.h"
 #include "banks/ui/section_lists.h"
-#include "search/ui/search_widgets.h"
+#include "ui/dialog_widgets.h"
+#include "ui/text_convert.h"
 
 #include <QGridLayout>
 #include <QLabel>

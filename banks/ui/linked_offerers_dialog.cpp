@@ -1,9 +1,9 @@
 #include "banks/ui/linked_offerers_dialog.h"
 
-#include "app/french_sort.h"
-#include "app/text_convert.h"
 #include "banks/ui/offerer_widgets.h"
-#include "search/ui/search_widgets.h"
+#include "ui/dialog_widgets.h"
+#include "ui/french_sort.h"
+#include "ui/text_convert.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "banks/ui/section_lists.h"
 
-#include "app/french_sort.h"
-#include "app/text_convert.h"
+#include "ui/french_sort.h"
+#include "ui/text_convert.h"
 
 #include <QEvent>
 #include <QSignalBlocker>

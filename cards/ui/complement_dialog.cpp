@@ -1,6 +1,6 @@
 #include "cards/ui/complement_dialog.h"
 
-#include "app/text_convert.h"
+#include "ui/text_convert.h"
 
 #include <QApplication>
 #include <QGridLayout>

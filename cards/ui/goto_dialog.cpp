@@ -1,6 +1,6 @@
 #include "cards/ui/goto_dialog.h"
 
-#include "app/text_convert.h"
+#include "ui/text_convert.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "charts/ui/composition_chart_dialog.h"
 
-#include "app/accessible_widgets.h"
-#include "app/text_convert.h"
 #include "charts/chart_commands.h"
 #include "charts/chart_drawing.h"
 #include "print/ui/qt_canvas.h"
 #include "session/workspace.h"
+#include "ui/accessible_widgets.h"
+#include "ui/text_convert.h"
 
 #include <QAccessible>
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
 #include "charts/ui/develop_dialog.h"
 
-#include "app/french_sort.h"
-#include "app/text_convert.h"
 #include "charts/composition_chart.h"
+#include "ui/french_sort.h"
+#include "ui/text_convert.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "groups/ui/group_dialog_widgets.h"
 
-#include "app/french_sort.h"
-#include "app/text_convert.h"
 #include "common/services.h"
 #include "groups/group_commands.h"
 #include "groups/group_scan.h"
+#include "ui/french_sort.h"
+#include "ui/text_convert.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,7 +75,7 @@ GroupFilesDialog::GroupFilesDialog(
     layout->addWidget(ok, 0, Qt::AlignRight);
 }
 
-// ---------------------------------------------------------------- dialog_30
+// ---------------------------------------------------------------- dialog_30 (Recherche-Balayage)
 
 ScanCriteriaDialog::ScanCriteriaDialog(QWidget *parent, const ScanCriteria &initial, Accept accept)
     : QDialog(parent)

@@ -1,5 +1,5 @@
 #pragma once
-// The Qt dialogs of the groups: "dialog_29" (the card files of the group), "dialog_30"
+// The Qt dialogs of the groups: "dialog_29" (the card files of the group), "dialog_30" (Recherche-Balayage)
 // (Recherche-Balayage), the modeless "Dialog_31" (Balayage du fichier), "dialog_32" (the
 // results of a scan) and "dialog_33" (the group history). Control ids are the widgets'
 // object names.
@@ -31,7 +31,7 @@ public:
     GroupFilesDialog(QWidget *parent, const std::string &caption, const std::vector<std::string> &paths);
 };
 
-// "dialog_30": the text sought (edit 101), the field (combo 102) and "Mot entier" (103).
+// "dialog_30" (Recherche-Balayage): the text sought (edit 101), the field (combo 102) and "Mot entier" (103).
 class ScanCriteriaDialog : public QDialog
 {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "print/ui/print_service_dialogs.h"
 
-#include "app/text_convert.h"
+#include "ui/text_convert.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

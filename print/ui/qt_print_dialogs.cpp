@@ -1,6 +1,6 @@
 #include "print/ui/qt_print_dialogs.h"
 
-#include "app/text_convert.h"
+#include "ui/text_convert.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
-// The dialogs of the printing commands: the label geometry ("dialog_23"), the options of
-// the partial printout ("dialog_34") and the choice of the student history printout
-// ("dialog_38").
+// The dialogs of the printing commands: the label geometry ("dialog_23", Impression des étiquettes), the
+// options of the partial printout ("dialog_34", Impression en Sélection) and the choice of the student
+// history printout ("dialog_38", Impression de l'historique).
 #include "print/print_dialogs.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "print/ui/qt_printing_service.h"
 
-#include "app/text_convert.h"
 #include "print/ui/print_service_dialogs.h"
 #include "print/ui/qt_canvas.h"
+#include "ui/text_convert.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "search/ui/brevet_count_search_dialog.h"
 
-#include "app/text_convert.h"
-#include "search/ui/search_widgets.h"
 #include "search/word_match.h"
+#include "ui/dialog_widgets.h"
+#include "ui/text_convert.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "search/ui/cotation_search_dialog.h"
 
-#include "app/text_convert.h"
 #include "banks/ui/cotation_dialog.h"
-#include "search/ui/search_widgets.h"
+#include "ui/dialog_widgets.h"
+#include "ui/text_convert.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

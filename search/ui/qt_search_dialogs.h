@@ -34,7 +34,7 @@ public:
     void runSearchHistory(const std::vector<std::string> &lines) override;
     std::optional<int> runModifyLevel(int levels, const std::function<void()> &showHistory) override;
 
-    // Button 110 "Imprimer" of "dialog_9": prints the search history.
+    // Button 110 "Imprimer" of "dialog_9" (Historique de la recherche): prints the search history.
     std::function<void()> printHistory;
 
 private:

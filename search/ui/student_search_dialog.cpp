@@ -1,7 +1,7 @@
 #include "search/ui/student_search_dialog.h"
 
-#include "app/text_convert.h"
-#include "search/ui/search_widgets.h"
+#include "ui/dialog_widgets.h"
+#include "ui/text_convert.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "students/ui/choose_student_dialog.h"
 
-#include "app/french_sort.h"
-#include "app/text_convert.h"
+#include "ui/french_sort.h"
+#include "ui/text_convert.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

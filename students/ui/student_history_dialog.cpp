@@ -1,6 +1,6 @@
 #include "students/ui/student_history_dialog.h"
 
-#include "app/text_convert.h"
+#include "ui/text_convert.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
-// The offerers of a card ("dialog_2") and the links between offerers of the bank
-// ("dialog_20", "dialog_26"), through their OK as the dialogs hand it back.
+// The offerers of a card ("dialog_2", Offreurs) and the links between offerers of the bank ("dialog_20" (Lien
+// entre offreurs), "dialog_26" (Offreurs liés)), through their OK as the dialogs hand it back.
 #include "card_fixture.h"
 
 #include "banks/card_offerers.h"
@@ -51,7 +51,7 @@ struct CardOfferersTest : ::testing::Test, test::CardFixture
                 + std::string(fixedText(l->offerer->name)));
         return out;
     }
-    // OK of dialog_2 on the current card with list 103 and its flags.
+    // OK of dialog_2 (Offreurs) on the current card with list 103 and its flags.
     void okCard(CardRecord &card, Names names, bool added, bool removed)
     {
         ws.cards.currentCard = &card;
@@ -148,7 +148,7 @@ TEST_F(CardOfferersTest, AnnulerAndANameOfThirtyCharacters)
     EXPECT_EQ(bank(), Names { thirty });
 }
 
-// dialog_20's OK: A chosen by its index among the items, list 103 and the flags.
+// The OK of dialog_20 (Lien entre offreurs): A chosen by its index among the items, list 103 and the flags.
 struct OffererLinksTest : CardOfferersTest
 {
     int indexOf(const std::string &name)

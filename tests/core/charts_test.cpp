@@ -193,7 +193,8 @@ TEST(ChartCollectionTest, DevelopmentWithoutMatchShowsItsMessage)
     ChartFixture f;
     f.bank({ "3 Sciences", "31 Physique" });
     f.card("3");
-    f.chartDialogs.developChoices = { "", "3 Sciences" }; // an empty choice keeps dialog_22 open
+    // An empty choice keeps dialog_22 (Développement d'un niveau) open.
+    f.chartDialogs.developChoices = { "", "3 Sciences" };
     test::RecordingCanvas canvas;
     f.chartDialogs.actions.push_back(
         [](Workspace &ws, CompositionChart &chart) { developCategory(ws, chart); });

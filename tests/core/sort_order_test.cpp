@@ -299,7 +299,7 @@ TEST(SortOrder, DamagedKeysInTheHeaderCompareAsEmptyTexts)
     EXPECT_TRUE(test::sortedOrderConsistent(f.ws.cards));
 }
 
-// Records what "dialog_3" was given and answers from a script.
+// Records what "dialog_3" (Classement des fiches) was given and answers from a script.
 class SortKeyDialogs : public test::FakeDialogs
 {
 public:

@@ -8,8 +8,9 @@
 //     tavorne-print-samples --make-large FOLDER
 //     tavorne-print-samples --compact-list CARD_FILE OUT.pdf
 //
-// The dialogs are scripted: the print dialogs print every page once, "dialog_34" keeps
-// both options, "dialog_38" chooses "Tout", the history's name is "Démonstration".
+// The dialogs are scripted: the print dialogs print every page once, "dialog_34" (Impression en
+// Sélection) keeps both options, "dialog_38" (Impression de l'historique) chooses "Tout", the
+// history's name is "Démonstration".
 #include "bench/large_card_file.h"
 #include "cards/card_file.h"
 #include "charts/chart_commands.h"

@@ -28,8 +28,8 @@ public:
     // What the user does in each chart dialog, in the order the dialogs open; a chart
     // without an action is closed at once.
     std::deque<std::function<void(Workspace &, CompositionChart &)>> actions;
-    // Texts of edit 101 confirmed with OK in dialog_22, one per OK press while refused;
-    // an empty queue then cancels.
+    // Texts of edit 101 confirmed with OK in dialog_22 (Développement d'un niveau), one per OK press while
+    // refused; an empty queue then cancels.
     std::deque<std::string> developChoices;
 
     std::vector<ShownChart> shown;

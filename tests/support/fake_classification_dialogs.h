@@ -1,8 +1,8 @@
 #pragma once
-// Scripted classification dialogs for tests. "dialog_5" and "dialog_18" run the script
-// given for them on the walk (choosing sections and levels as a user would) and answer
-// what it answers (true: OK); without a script they answer Annuler. "Dialog_12" answers the
-// next queued name (nullopt or an empty queue: Annuler).
+// Scripted classification dialogs for tests. "dialog_5" (Cotation) and "dialog_18" (Classification) run the
+// script given for them on the walk (choosing sections and levels as a user would) and answer what it answers
+// (true: OK); without a script they answer Annuler. "Dialog_12" answers the next queued name (nullopt or an
+// empty queue: Annuler).
 #include "banks/classification_dialogs.h"
 
 #include <deque>

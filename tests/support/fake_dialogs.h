@@ -9,19 +9,19 @@
 
 namespace tav::test {
 
-class FakeDialogs : public Dialogs
+class FakeDialogs : public CardDialogs
 {
 public:
-    // Texts typed into "dialog_35", one after the other, until `find` answers true; an
+    // Texts typed into "dialog_35" (Atteindre la fiche), one after the other, until `find` answers true; an
     // empty queue then cancels.
     std::deque<std::string> gotoTexts;
-    // Next answer of "dialog_3" (nullopt: Annuler).
+    // Next answer of "dialog_3" (Classement des fiches); nullopt: Annuler.
     std::deque<std::optional<std::vector<int>>> sortKeyAnswers;
-    // Choices pressed with OK in "dialog_7", one after the other while `confirm` answers
-    // false (true mention, false definitive); an empty queue then cancels.
+    // Choices pressed with OK in "dialog_7" (Suppression d'une fiche), one after the other while `confirm`
+    // answers false (true mention, false definitive); an empty queue then cancels.
     std::deque<bool> deleteChoices;
 
-    // What the user does in "dialog_6" (nothing when empty).
+    // What the user does in "dialog_6" (Renseignements complémentaires); nothing when empty.
     std::function<void(ComplementSession &)> complementScript;
 
     std::vector<std::string> runs; // "goto", "sort", "delete", "complement"

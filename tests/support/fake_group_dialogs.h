@@ -16,7 +16,7 @@ namespace tav::test {
 class FakeGroupDialogs : public GroupDialogs
 {
 public:
-    // Forms typed into "dialog_30", one per OK pressed; an empty queue then cancels.
+    // Forms typed into "dialog_30" (Recherche-Balayage), one per OK pressed; an empty queue then cancels.
     std::deque<ScanCriteria> scanForms;
     // What the scan dialog showed when it opened, each time.
     std::vector<ScanCriteria> scanShown;

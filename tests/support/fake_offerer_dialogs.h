@@ -34,7 +34,8 @@ public:
     std::vector<std::string> bankShown, cardShown;
     std::vector<OffererItem> itemsShown;
     std::vector<std::string> linkedNamesShown;
-    std::vector<std::vector<std::string>> linkedListsShown; // list 103 of dialog_26, per choice
+    // List 103 of dialog_26 (Offreurs liés), per choice.
+    std::vector<std::vector<std::string>> linkedListsShown;
     LinksOf linkedLinksOf;
     std::vector<std::pair<std::string, std::vector<std::string>>> linkListsShown;
     std::string bankFolderShown;

@@ -1,7 +1,8 @@
 #pragma once
-// Scripted dialogs of the printing commands: "dialog_23" presses OK with the queued forms
-// until one is accepted (an empty queue is Annuler); "dialog_34" and "dialog_38" answer the
-// next queued choice (nullopt or an empty queue: Annuler).
+// Scripted dialogs of the printing commands: "dialog_23" (Impression des étiquettes) presses OK with the
+// queued forms until one is accepted (an empty queue is Annuler); "dialog_34" (Impression en Sélection) and
+// "dialog_38" (Impression de l'historique) answer the next queued choice (nullopt or an empty queue:
+// Annuler).
 #include "print/print_dialogs.h"
 
 #include <deque>

@@ -21,10 +21,10 @@ public:
     std::deque<std::optional<BrevetCountSearchForm>> brevetCountForms;
     std::deque<std::optional<CotationSearchForm>> cotationForms;
     std::deque<std::optional<CriteriaSearchForm>> criteriaForms;
-    // With `pressClassificationInCotation`, "dialog_19" presses its button "Classification"
-    // before its first OK; the code it gets, if any, replaces the word of the first form.
+    // With `pressClassificationInCotation`, "dialog_19" (Sélection par la Cotation) presses its button
+    // "Classification" before its first OK; the code it gets, if any, replaces the word of the first form.
     bool pressClassificationInCotation = false;
-    // Answers of "dialog_17" (nullopt: Annuler); with `pressHistoryInModify`, its button
+    // Answers of "dialog_17" (Modifier le niveau), nullopt: Annuler; with `pressHistoryInModify`, its button
     // "Historique" is pressed first.
     std::deque<std::optional<int>> modifyAnswers;
     bool pressHistoryInModify = false;

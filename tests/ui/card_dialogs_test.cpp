@@ -1,6 +1,6 @@
-// The card dialogs driven as a user does: the sort keys ("dialog_3"), the deletion
-// ("dialog_7"), the duplication's input dialog and Goto ("dialog_35"); and the outside
-// library told of each card file in use.
+// The card dialogs driven as a user does: the sort keys ("dialog_3", Classement des fiches), the deletion
+// ("dialog_7", Suppression d'une fiche), the duplication's input dialog and Goto ("dialog_35", Atteindre la
+// fiche); and the outside library told of each card file in use.
 #include "app/card_entry_view.h"
 #include "app/main_window.h"
 #include "modal_helper.h"
@@ -33,10 +33,10 @@ std::vector<std::string> sortedTitles(const Workspace &ws)
 // A main window in data-entry mode with cards of the given titles, in file order.
 void typeCards(MainWindow &w, const std::vector<std::string> &titles)
 {
-    w.dispatch(205);
+    w.dispatch(cmd::DataEntryMode);
     for (std::size_t i = 0; i < titles.size(); ++i) {
         if (i > 0)
-            w.dispatch(306);
+            w.dispatch(cmd::NewCard);
         QLineEdit *title = w.entryView()->findChild<QLineEdit *>("503");
         title->clear();
         QTest::keyClicks(title, QString::fromStdString(titles[i]));
@@ -79,7 +79,7 @@ TEST(SortKeysDialog, AddInsertRemoveThenOkSortsTheCards)
         chosenAtEnd = texts(chosen);
         QTest::mouseClick(d->findChild<QPushButton *>("1"), Qt::LeftButton);
     });
-    w.dispatch(303);
+    w.dispatch(cmd::SortCards);
     EXPECT_EQ(availableAtStart.size(), 9);
     EXPECT_EQ(availableAtStart.front(), QString::fromUtf8("Numéro :"));
     EXPECT_EQ(availableAtStart.back(), QString::fromUtf8("Créateur :"));
@@ -97,7 +97,7 @@ TEST(SortKeysDialog, AddInsertRemoveThenOkSortsTheCards)
         EXPECT_EQ(d->findChild<QListWidget *>("101")->count(), 8);
         QTest::mouseClick(d->findChild<QPushButton *>("2"), Qt::LeftButton);
     });
-    w.dispatch(303);
+    w.dispatch(cmd::SortCards);
     EXPECT_EQ(w.workspace().cards.header->sortKeyCount, 1);
 }
 
@@ -108,7 +108,7 @@ TEST(DeleteCardDialog, NoKeepsItOpenThenYesRemovesTheCard)
     w.show();
     typeCards(w, {"Lecture", "Calcul", "Dessin"});
     Workspace &ws = w.workspace();
-    w.dispatch(111); // back to Calcul
+    w.dispatch(cmd::Previous); // back to Calcul
     ASSERT_EQ(fieldView(*ws.cards.currentCard, FieldTitle), "Calcul");
 
     platform.answers = {MessageAnswer::No, MessageAnswer::Yes};
@@ -121,7 +121,7 @@ TEST(DeleteCardDialog, NoKeepsItOpenThenYesRemovesTheCard)
         choiceKept = d->findChild<QRadioButton *>("102")->isChecked();
         QTest::mouseClick(d->findChild<QPushButton *>("1"), Qt::LeftButton); // confirmation: Yes
     });
-    w.dispatch(307);
+    w.dispatch(cmd::DeleteCard);
     EXPECT_TRUE(mentionCheckedAtStart);
     EXPECT_TRUE(stillOpenAfterNo);
     EXPECT_TRUE(choiceKept);
@@ -149,7 +149,7 @@ TEST(DuplicateInput, AcceptsTwoDigitsOnlyAndMakesThatManyCopies)
         edit->setText("3");
         QTest::mouseClick(d->findChild<QPushButton *>("1"), Qt::LeftButton);
     });
-    w.dispatch(308);
+    w.dispatch(cmd::DuplicateCard);
     EXPECT_EQ(typed, QString("34"));
     Workspace &ws = w.workspace();
     EXPECT_EQ(ws.cards.cardCount, 4u);
@@ -177,7 +177,7 @@ TEST(GotoDialog, EmptyStaysOpenUnknownWarnsKnownMoves)
         QTest::keyClicks(edit, "2");
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    w.dispatch(206);
+    w.dispatch(cmd::Goto);
     EXPECT_TRUE(openAfterEmpty);
     EXPECT_TRUE(openAfterUnknown);
     ASSERT_EQ(platform.messages.size(), 1u);
@@ -195,10 +195,10 @@ TEST(OutsideLibrary, IsToldOfEachCardFileInUse)
         MainWindow w(&platform);
         w.show();
         platform.savePaths.push_back(path);
-        w.dispatch(104);
-        w.dispatch(101);
+        w.dispatch(cmd::SaveAs);
+        w.dispatch(cmd::New);
         platform.openPaths.push_back(path);
-        w.dispatch(102);
+        w.dispatch(cmd::Open);
     }
     using P = std::optional<std::string>;
     EXPECT_EQ(platform.outsideLibraryCalls, (std::vector<P>{std::nullopt, std::nullopt, P(path), std::nullopt}));
@@ -222,7 +222,7 @@ TEST(DocMenu, AboutAndMemoryDialogsShowTheirTexts)
         version = d->findChild<QLabel *>("400")->text();
         QTest::mouseClick(d->findChild<QPushButton *>("1"), Qt::LeftButton);
     });
-    w.dispatch(601);
+    w.dispatch(cmd::About);
     EXPECT_EQ(caption, QString("Tavornex"));
     EXPECT_EQ(version, QString("Version 01-10-00"));
     test::onNextModal([&](QWidget *d) {
@@ -230,7 +230,7 @@ TEST(DocMenu, AboutAndMemoryDialogsShowTheirTexts)
         memory = d->findChild<QLineEdit *>("101")->text();
         QTest::mouseClick(d->findChild<QPushButton *>("1"), Qt::LeftButton);
     });
-    w.dispatch(603);
+    w.dispatch(cmd::Memory);
     EXPECT_EQ(caption, QString::fromUtf8("Taille mémoire"));
     EXPECT_EQ(memory, QString("123456789"));
 }

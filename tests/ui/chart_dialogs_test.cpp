@@ -1,6 +1,6 @@
-// The chart dialogs as a user meets them: the chart drawn and its legend given to screen
-// readers, "Hist / Cam" switching the picture, "Développer" opening dialog_22 and the
-// nested chart, and the menu command of the main window.
+// The chart dialogs as a user meets them: the chart drawn and its legend given to screen readers, "Hist /
+// Cam" switching the picture, "Développer" opening dialog_22 (Développement d'un niveau) and the nested
+// chart, and the menu command of the main window.
 #include "app/main_window.h"
 #include "charts/chart_commands.h"
 #include "charts/ui/composition_chart_dialog.h"
@@ -288,7 +288,7 @@ TEST(ChartMenuTest, CompositionOfTheNewFileShowsTheEmptyChartMessage)
         legend = chart->findChild<ChartView *>()->accessibleDescription();
         QTest::keyClick(chart, Qt::Key_Escape);
     });
-    w.action(901)->trigger();
+    w.action(cmd::ChartFile)->trigger();
     EXPECT_EQ(title, QString("Composition du fonds"));
     EXPECT_EQ(legend, QString("Aucune concordance dans le fichier courant"));
     EXPECT_EQ(w.workspace().charts.chartLevel, 0);

@@ -1,5 +1,5 @@
-// "dialog_6" driven as a user does: typing, the Enter key, the moves between cards, the
-// clipboard buttons, OK and Annuler; the outcome is read in the history file.
+// "dialog_6" (Renseignements complémentaires) driven as a user does: typing, the Enter key, the moves between
+// cards, the clipboard buttons, OK and Annuler; the outcome is read in the history file.
 #include "app/main_window.h"
 #include "cards/complement_info.h"
 #include "cards/ui/complement_dialog.h"
@@ -173,9 +173,9 @@ TEST_F(ComplementDialogTest, DisplayModeShowsTheTextsReadOnlyAndWritesNothing)
     d.show();
     EXPECT_TRUE(edit(&d, 101)->isReadOnly());
     EXPECT_TRUE(edit(&d, 102)->isReadOnly());
-    for (int id : { 110, 111, 112 })
+    for (int id : { cmd::First, cmd::Previous, cmd::Next })
         EXPECT_FALSE(button(&d, id)->isEnabled()) << id;
-    for (int id : { 113, 114, 115, 116 })
+    for (int id : { cmd::Last, cmd::Complement, cmd::Prepared, cmd::Validate })
         EXPECT_TRUE(button(&d, id)->isEnabled()) << id;
     button(&d, 115)->click();
     EXPECT_EQ(d.windowTitle(), "Courir");
@@ -239,10 +239,10 @@ TEST(ComplementButton, OpensTheDialogOverTheCurrentCard)
     TempDir dir;
     FakePlatform platform;
     MainWindow w(&platform);
-    EXPECT_FALSE(w.button(114)->isEnabled());
+    EXPECT_FALSE(w.button(cmd::Complement)->isEnabled());
     platform.savePaths.push_back(dir.file("F.tvg"));
-    w.dispatch(104); // "Enregistrer sous"
-    ASSERT_TRUE(w.button(114)->isEnabled());
+    w.dispatch(cmd::SaveAs); // "Enregistrer sous"
+    ASSERT_TRUE(w.button(cmd::Complement)->isEnabled());
     bool shown = false;
     onNextModal([&](QWidget *d) {
         shown = true;
@@ -250,7 +250,7 @@ TEST(ComplementButton, OpensTheDialogOverTheCurrentCard)
         EXPECT_TRUE(edit(d, 101)->isReadOnly()); // display mode
         button(d, 1)->click();
     });
-    w.button(114)->click();
+    w.button(cmd::Complement)->click();
     EXPECT_TRUE(shown);
 }
 

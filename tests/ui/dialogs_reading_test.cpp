@@ -95,7 +95,7 @@ protected:
         w = new MainWindow(&platform);
         w->show();
         platform.openPaths.push_back(dir.file("demo/demo.tvg"));
-        w->dispatch(102);
+        w->dispatch(cmd::Open);
         ASSERT_GT(w->workspace().cards.cardCount, 1u);
     }
     void TearDown() override
@@ -113,7 +113,7 @@ protected:
             d->findChild<QLineEdit *>("101")->setText(QStringLiteral("F"));
             d->findChild<QAbstractButton *>("1")->click();
         });
-        w->action(409)->trigger();
+        w->action(cmd::SearchCotation)->trigger();
     }
 
     TempDir dir;
@@ -123,27 +123,27 @@ protected:
 
 TEST_F(DialogsReading, EveryNewDialogHasItsCaptionAndNamedControls)
 {
-    w->dispatch(205); // data-entry mode: the bank and classification commands
+    w->dispatch(cmd::DataEntryMode); // data-entry mode: the bank and classification commands
     struct Case
     {
         int id;
         QString caption;
     };
     const Case cases[] = {
-        { 801, QStringLiteral("Ouvrir un fichier") },
-        { 802, QStringLiteral("Ouvrir un fichier") },
-        { 803, QStringLiteral("Configuration des banques") },
-        { 301, QStringLiteral("Offreurs") },
-        { 302, QStringLiteral("Lien entre offreurs") },
-        { 305, QStringLiteral("Offreurs liés") },
-        { 304, QStringLiteral("Cotation") },
-        { 405, QStringLiteral("Sélection par offreurs") },
-        { 409, QStringLiteral("Sélection par la Cotation") },
-        { 401, QStringLiteral("Critères de sélection") },
-        { 105, QStringLiteral("Impression des fiches") },
-        { 108, QStringLiteral("Impression des fiches") },
-        { 150, QStringLiteral("Impression des étiquettes") },
-        { 106, QStringLiteral("Imprimante sélectionnée") },
+        { cmd::OfferersBank, QStringLiteral("Ouvrir un fichier") },
+        { cmd::ClassificationBank, QStringLiteral("Ouvrir un fichier") },
+        { cmd::BanksConfiguration, QStringLiteral("Configuration des banques") },
+        { cmd::CardOfferers, QStringLiteral("Offreurs") },
+        { cmd::LinkOfferers, QStringLiteral("Lien entre offreurs") },
+        { cmd::LinkedOfferers, QStringLiteral("Offreurs liés") },
+        { cmd::Classification, QStringLiteral("Cotation") },
+        { cmd::SearchOfferers, QStringLiteral("Sélection par offreurs") },
+        { cmd::SearchCotation, QStringLiteral("Sélection par la Cotation") },
+        { cmd::SearchOther, QStringLiteral("Critères de sélection") },
+        { cmd::PrintComplete, QStringLiteral("Impression des fiches") },
+        { cmd::PrintQuarters, QStringLiteral("Impression des fiches") },
+        { cmd::PrintLabels, QStringLiteral("Impression des étiquettes") },
+        { cmd::PrinterSetup, QStringLiteral("Imprimante sélectionnée") },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
@@ -166,9 +166,9 @@ TEST_F(DialogsReading, HistoryAndLevelDialogsOfASelection)
         QString caption;
     };
     const Case cases[] = {
-        { 402, QStringLiteral("Historique de la recherche") },
-        { 408, QStringLiteral("Modifier le niveau") },
-        { 109, QStringLiteral("Impression en Sélection") },
+        { cmd::SearchHistory, QStringLiteral("Historique de la recherche") },
+        { cmd::ModifyLevel, QStringLiteral("Modifier le niveau") },
+        { cmd::PrintPartial, QStringLiteral("Impression en Sélection") },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
@@ -192,12 +192,12 @@ TEST_F(DialogsReading, WindowsOpenedFromTheDialogs)
         QString caption;
     };
     const Case cases[] = {
-        { 409, QStringLiteral("110"), {}, QStringLiteral("Classification") },
-        { 405, QStringLiteral("112"), QStringLiteral("Conservatoire de musique"),
+        { cmd::SearchCotation, QStringLiteral("110"), {}, QStringLiteral("Classification") },
+        { cmd::SearchOfferers, QStringLiteral("112"), QStringLiteral("Conservatoire de musique"),
             QStringLiteral("Conservatoire de musique") },
-        { 105, QStringLiteral("113"), {}, QStringLiteral("Aperçu - Tavorne") },
-        { 408, QStringLiteral("110"), {}, QStringLiteral("Historique de la recherche") },
-        { 402, QStringLiteral("110"), {}, QStringLiteral("Imprimer") },
+        { cmd::PrintComplete, QStringLiteral("113"), {}, QStringLiteral("Aperçu - Tavorne") },
+        { cmd::ModifyLevel, QStringLiteral("110"), {}, QStringLiteral("Historique de la recherche") },
+        { cmd::SearchHistory, QStringLiteral("110"), {}, QStringLiteral("Imprimer") },
     };
     selectCodesF();
     ASSERT_EQ(w->workspace().cards.currentLevel, 1);

@@ -77,12 +77,12 @@ struct Window
     void open(const std::string &path)
     {
         platform.openPaths.push_back(path);
-        w.dispatch(102);
+        w.dispatch(cmd::Open);
     }
     CardEntryView *entry()
     {
         if (!w.entryView())
-            w.dispatch(205);
+            w.dispatch(cmd::DataEntryMode);
         return w.entryView();
     }
     // The text a status box drew at a paint done now.
@@ -111,22 +111,22 @@ TEST(EntryViewClipboard, ReadOnlyFieldsOnlyCopy)
 
     availability->setFocus();
     availability->selectAll();
-    win.w.dispatch(201); // Couper
+    win.w.dispatch(cmd::Cut); // Couper
     EXPECT_EQ(availability->text(), QString("disponible"));
     availability->selectAll();
-    win.w.dispatch(204); // Effacer
+    win.w.dispatch(cmd::Clear); // Effacer
     EXPECT_EQ(availability->text(), QString("disponible"));
     QApplication::clipboard()->clear();
     availability->selectAll();
-    win.w.dispatch(202); // Copier works
+    win.w.dispatch(cmd::Copy); // Copier works
     EXPECT_EQ(QApplication::clipboard()->text(), QString("disponible"));
 
     QApplication::clipboard()->setText("ELEVEZ.CM2");
     obtainedBy->setFocus();
-    win.w.dispatch(203); // Coller
+    win.w.dispatch(cmd::Paste); // Coller
     EXPECT_EQ(obtainedBy->text(), QString());
 
-    win.w.dispatch(110); // a commit
+    win.w.dispatch(cmd::First); // a commit
     EXPECT_EQ(win.field(FieldAvailability), "disponible");
     EXPECT_EQ(win.field(FieldObtainedBy), "");
     EXPECT_FALSE(win.ws.cards.fileModified);
@@ -139,7 +139,7 @@ TEST(EntryViewClipboard, TheViewsTextOfReadOnlyFieldsNeverReachesTheCard)
     // However the text of the controls changes, a commit keeps the card's own.
     view->edit(5)->setText("ELEVEZ.CM2");
     view->edit(6)->setText("");
-    win.w.dispatch(110);
+    win.w.dispatch(cmd::First);
     EXPECT_EQ(win.field(FieldObtainedBy), "");
     EXPECT_EQ(win.field(FieldAvailability), "disponible");
     EXPECT_EQ(win.w.entryView()->edit(5)->text(), QString());
@@ -153,12 +153,12 @@ TEST(EntryViewClipboard, EffacerDeletesTheSelectionOnly)
     title->setFocus();
     QTest::keyClicks(title, "Nager");
     title->setCursorPosition(0);
-    win.w.dispatch(204); // nothing selected: nothing deleted
+    win.w.dispatch(cmd::Clear); // nothing selected: nothing deleted
     EXPECT_EQ(title->text(), QString("Nager"));
     title->setSelection(0, 2);
-    win.w.dispatch(204);
+    win.w.dispatch(cmd::Clear);
     EXPECT_EQ(title->text(), QString("ger"));
-    win.w.dispatch(110);
+    win.w.dispatch(cmd::First);
     EXPECT_EQ(win.field(FieldTitle), "ger");
 }
 
@@ -166,7 +166,7 @@ TEST(EntryViewCombos, TheEditPartKeepsWhatWasTyped)
 {
     Window win;
     QTest::keyClicks(win.entry()->combo(1)->lineEdit(), "Artisanat");
-    win.w.dispatch(306); // a new card; "Artisanat" is listed now
+    win.w.dispatch(cmd::NewCard); // a new card; "Artisanat" is listed now
     ASSERT_EQ(win.w.entryView()->combo(1)->findText("Artisanat"), 0);
 
     struct Case
@@ -185,8 +185,8 @@ TEST(EntryViewCombos, TheEditPartKeepsWhatWasTyped)
         if (c.enter)
             QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(combo->currentText(), QString(c.typed)) << c.typed;
-        win.w.dispatch(110); // First: a commit
-        win.w.dispatch(113); // back to the new card
+        win.w.dispatch(cmd::First); // First: a commit
+        win.w.dispatch(cmd::Last); // back to the new card
         EXPECT_EQ(win.field(FieldIndex1), c.stored) << c.typed;
     }
 }
@@ -214,7 +214,7 @@ TEST(StatusBoxes, LeavingDataEntryShowsTheRankOfAMovedCard)
     TempDir dir;
     Window win;
     win.open(writeTitles(dir, { "Bol", "Cage", "Dune", "Eau", "Fil", "Gare", "Zinc" }, true));
-    win.w.dispatch(113); // Dernière
+    win.w.dispatch(cmd::Last); // Dernière
     ASSERT_EQ(win.painted(StatusBox::Rank), QString("    7"));
     QLineEdit *title = win.entry()->edit(3);
     title->setFocus();
@@ -236,7 +236,7 @@ void searchWord(MainWindow &w, const char *word)
         QTest::keyClicks(d->findChild<QLineEdit *>("101"), word);
         QTest::mouseClick(d->findChild<QPushButton *>("1"), Qt::LeftButton);
     });
-    w.dispatch(403);
+    w.dispatch(cmd::SearchTitle);
 }
 
 struct ThreeLevels : Window
@@ -276,7 +276,7 @@ TEST(StatusBoxes, ARerunOfALevelShowsThatLevelWhileItsDialogIsOpen)
                     QTest::mouseClick(d->findChild<QPushButton *>("2"), Qt::LeftButton);
             });
         });
-        win.w.dispatch(408);
+        win.w.dispatch(cmd::ModifyLevel);
         EXPECT_EQ(rankInDialog, QString("    2")) << pressOk;
         EXPECT_EQ(selectionInDialog, QString::fromUtf8("Sélection :     3")) << pressOk;
         if (!pressOk) {
@@ -331,7 +331,7 @@ TEST(Accessibility, StatusBoxesAndTheClassMarkReadWhatIsPainted)
     TempDir dir;
     Window win;
     win.open(writeTitles(dir, { "Bol", "Cage", "Dune" }, false));
-    win.w.dispatch(112); // Suivante
+    win.w.dispatch(cmd::Next); // Suivante
     const char *names[] = { "Rang de la fiche courante", "Nombre total de fiches", "Taille de la sélection",
         "Classe ouverte", "Elève courant" };
     const StatusBox boxes[]
@@ -396,7 +396,7 @@ TEST(Accessibility, TheSelectionIndicatorsPressActionCancelsTheSelections)
     action->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(win.ws.cards.currentLevel, 0);
     EXPECT_EQ(win.painted(StatusBox::Selection), QString::fromUtf8("Sélection :     0"));
-    EXPECT_FALSE(win.w.action(404)->isEnabled());
+    EXPECT_FALSE(win.w.action(cmd::CancelSelections)->isEnabled());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/french_sort.h"
+#include "ui/french_sort.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -2,6 +2,7 @@
 // selected and zoomed, the group history browsed; and the group commands of the main
 // window's menu.
 #include "app/main_window.h"
+#include "session/command_states.h"
 #include "core/card_fixture.h"
 #include "groups/group_commands.h"
 #include "groups/ui/group_dialog_widgets.h"
@@ -122,7 +123,7 @@ struct GroupDialogsTest : ::testing::Test
 
 TEST_F(GroupDialogsTest, ScanZoomAndBrowseAsAUserDoes)
 {
-    // "dialog_30": the six fields with their blanks, "Titre" and "Mot entier" at first.
+    // "dialog_30" (Recherche-Balayage): the six fields with their blanks, "Titre" and "Mot entier" at first.
     onNextDialog("dialog_30", [&](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), "Recherche-Balayage");
         auto *combo = child<QComboBox>(d, "102");
@@ -304,20 +305,20 @@ TEST(GroupMenu, OpeningAGroupEnablesBalayageAndConfiguration)
     TempDir dir;
     FakePlatform platform;
     MainWindow w(&platform);
-    EXPECT_FALSE(w.action(502)->isEnabled());
-    EXPECT_FALSE(w.action(503)->isEnabled());
+    EXPECT_FALSE(w.action(cmd::Scan)->isEnabled());
+    EXPECT_FALSE(w.action(cmd::GroupConfiguration)->isEnabled());
     const std::string group = dir.file("G.TGR");
     writeBytes(group, groupBytes({ "/nulle/part.tvg" }));
     platform.openPaths.push_back(group);
-    w.action(501)->trigger();
-    EXPECT_TRUE(w.action(502)->isEnabled());
-    EXPECT_TRUE(w.action(503)->isEnabled());
+    w.action(cmd::OpenGroup)->trigger();
+    EXPECT_TRUE(w.action(cmd::Scan)->isEnabled());
+    EXPECT_TRUE(w.action(cmd::GroupConfiguration)->isEnabled());
     onNextDialog("dialog_29", [&](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QString::fromStdString(group));
         EXPECT_EQ(lines(child<QListWidget>(d, "101")), QStringList { "/nulle/part.tvg" });
         click(d, "1");
     });
-    w.action(503)->trigger();
+    w.action(cmd::GroupConfiguration)->trigger();
 
     // 502 through the menu: the scan dialog, then the results, over a real card file.
     CardFileSpec fileLayout;
@@ -326,7 +327,7 @@ TEST(GroupMenu, OpeningAGroupEnablesBalayageAndConfiguration)
     fileLayout.write(cards);
     writeBytes(group, groupBytes({ "/nulle/part.tvg", cards }));
     platform.openPaths.push_back(group);
-    w.action(501)->trigger();
+    w.action(cmd::OpenGroup)->trigger();
     bool results = false;
     onNextDialog("dialog_30", [&](QWidget *d) {
         QTest::keyClicks(child<QLineEdit>(d, "101"), "camp");
@@ -338,7 +339,7 @@ TEST(GroupMenu, OpeningAGroupEnablesBalayageAndConfiguration)
         EXPECT_EQ(lines(child<QListWidget>(d, "104")), QStringList { "/nulle/part.tvg" });
         click(d, "1");
     });
-    w.action(502)->trigger();
+    w.action(cmd::Scan)->trigger();
     EXPECT_TRUE(results);
 }
 

@@ -45,8 +45,11 @@ TEST(MainWindowStartUp, ShowsOneEmptyCardWithTheInitialMenuStates)
     EXPECT_EQ(lineEdit(w.displayView(), 503)->text(), QString());
     EXPECT_TRUE(lineEdit(w.displayView(), 503)->isReadOnly());
 
-    const std::set<int> grayed = {103, 306, 307, 308, 311, 301, 302, 305, 304, 402, 404,
-                                  408, 502, 503, 701, 702, 902, 903, 904, 801, 802};
+    const std::set<int> grayed = { cmd::Save, cmd::NewCard, cmd::DeleteCard, cmd::DuplicateCard,
+        cmd::RestoreCard, cmd::CardOfferers, cmd::LinkOfferers, cmd::LinkedOfferers, cmd::Classification,
+        cmd::SearchHistory, cmd::CancelSelections, cmd::ModifyLevel, cmd::Scan, cmd::GroupConfiguration,
+        cmd::Student, cmd::StudentHistory, cmd::ChartSelection, cmd::ChartStudent, cmd::ChartClass,
+        cmd::OfferersBank, cmd::ClassificationBank };
     int items = 0;
     for (QAction *a : w.findChildren<QAction *>()) {
         bool ok = false;
@@ -55,18 +58,18 @@ TEST(MainWindowStartUp, ShowsOneEmptyCardWithTheInitialMenuStates)
             continue;
         ++items;
         EXPECT_EQ(a->isEnabled(), !grayed.count(id)) << id;
-        EXPECT_EQ(a->isChecked(), id == 309 || id == 310) << id;
+        EXPECT_EQ(a->isChecked(), id == cmd::AutoNumbering || id == cmd::LevelField) << id;
     }
     EXPECT_EQ(items, 53); // every item of the menu, none twice
-    EXPECT_EQ(w.action(205)->text(), QString::fromUtf8("&Mode Saisie\tF9"));
-    EXPECT_EQ(w.action(150)->text(), QString::fromUtf8("Impression des &étiquettes"));
+    EXPECT_EQ(w.action(cmd::DataEntryMode)->text(), QString::fromUtf8("&Mode Saisie\tF9"));
+    EXPECT_EQ(w.action(cmd::PrintLabels)->text(), QString::fromUtf8("Impression des &étiquettes"));
 
-    for (int id : {110, 111, 112, 113})
+    for (int id : {cmd::First, cmd::Previous, cmd::Next, cmd::Last})
         EXPECT_TRUE(w.button(id)->isEnabled()) << id;
-    for (int id : {114, 115, 116})
+    for (int id : {cmd::Complement, cmd::Prepared, cmd::Validate})
         EXPECT_FALSE(w.button(id)->isEnabled()) << id;
-    EXPECT_EQ(w.button(110)->geometry(), QRect(0, 0, 87, 28));
-    EXPECT_EQ(w.button(116)->geometry(), QRect(550, 0, 87, 28));
+    EXPECT_EQ(w.button(cmd::First)->geometry(), QRect(0, 0, 87, 28));
+    EXPECT_EQ(w.button(cmd::Validate)->geometry(), QRect(550, 0, 87, 28));
     EXPECT_EQ(w.selectionIndicator()->geometry(), QRect(348, 0, 28, 28));
     EXPECT_FALSE(w.selectionIndicator()->showsSelection());
 
@@ -103,14 +106,14 @@ TEST(MainWindowKeys, AGrayedItemsAcceleratorDoesNothing)
 
     QTest::keyClick(&w, Qt::Key_F9); // data-entry mode
     ASSERT_NE(w.entryView(), nullptr);
-    EXPECT_TRUE(w.action(205)->isChecked());
-    EXPECT_TRUE(w.action(306)->isEnabled());
+    EXPECT_TRUE(w.action(cmd::DataEntryMode)->isChecked());
+    EXPECT_TRUE(w.action(cmd::NewCard)->isEnabled());
     QTest::keyClick(w.entryView(), Qt::Key_F2);
     EXPECT_EQ(w.workspace().cards.cardCount, 2u);
 
     QTest::keyClick(w.entryView(), Qt::Key_F9);
     EXPECT_EQ(w.entryView(), nullptr);
-    EXPECT_FALSE(w.action(306)->isEnabled());
+    EXPECT_FALSE(w.action(cmd::NewCard)->isEnabled());
 }
 
 TEST(MainWindowEntryView, TypingAndCommittingMovesTheListedFlag)
@@ -118,7 +121,7 @@ TEST(MainWindowEntryView, TypingAndCommittingMovesTheListedFlag)
     FakePlatform platform;
     MainWindow w(&platform);
     w.show();
-    w.dispatch(205);
+    w.dispatch(cmd::DataEntryMode);
     CardEntryView *view = w.entryView();
     ASSERT_NE(view, nullptr);
 
@@ -132,7 +135,7 @@ TEST(MainWindowEntryView, TypingAndCommittingMovesTheListedFlag)
     CardRecord *first = ws.cards.currentCard;
     QTest::keyClicks(view->combo(1)->lineEdit(), "Lecture");
     QTest::keyClicks(view->edit(3), "Lire un album  ");
-    w.dispatch(306); // a new card commits the first one
+    w.dispatch(cmd::NewCard); // a new card commits the first one
     EXPECT_EQ(fieldView(*first, FieldIndex1), "Lecture");
     EXPECT_EQ(fieldView(*first, FieldTitle), "Lire un album");
     EXPECT_EQ(first->listedFlag[FieldIndex1], 1);
@@ -143,7 +146,7 @@ TEST(MainWindowEntryView, TypingAndCommittingMovesTheListedFlag)
     CardRecord *second = ws.cards.currentCard;
     ASSERT_NE(second, first);
     QTest::keyClicks(w.entryView()->combo(1)->lineEdit(), "Lecture");
-    w.dispatch(110);
+    w.dispatch(cmd::First);
     EXPECT_EQ(second->listedFlag[FieldIndex1], 0);
     EXPECT_EQ(first->listedFlag[FieldIndex1], 1);
     EXPECT_EQ(w.entryView()->combo(1)->count(), 1);
@@ -157,14 +160,14 @@ TEST(MainWindowEndToEnd, ACardTypedAndSavedIsThereAfterARestart)
         FakePlatform platform;
         MainWindow w(&platform);
         w.show();
-        w.dispatch(101); // New: data-entry mode
+        w.dispatch(cmd::New); // New: data-entry mode
         ASSERT_NE(w.entryView(), nullptr);
         QTest::keyClicks(w.entryView()->edit(3), "Nager 25 m");
         QTest::keyClicks(w.entryView()->combo(5)->lineEdit(), "Dupont");
         platform.savePaths.push_back(path);
-        w.dispatch(104);
+        w.dispatch(cmd::SaveAs);
         EXPECT_EQ(title(w), "Tavornex  [" + path + "]");
-        w.dispatch(107);
+        w.dispatch(cmd::Quit);
         EXPECT_TRUE(platform.messages.empty()); // nothing left to save: no prompt
         EXPECT_FALSE(w.isVisible());
     }
@@ -172,12 +175,12 @@ TEST(MainWindowEndToEnd, ACardTypedAndSavedIsThereAfterARestart)
     MainWindow w(&platform);
     w.show();
     platform.openPaths.push_back(path);
-    w.dispatch(102);
+    w.dispatch(cmd::Open);
     EXPECT_EQ(title(w), "Tavornex  [" + path + "]");
     EXPECT_EQ(lineEdit(w.displayView(), 503)->text(), QString("Nager 25 m"));
     EXPECT_EQ(lineEdit(w.displayView(), 511)->text(), QString("Dupont"));
-    EXPECT_TRUE(w.action(103)->isEnabled());
-    EXPECT_TRUE(w.button(116)->isEnabled());
+    EXPECT_TRUE(w.action(cmd::Save)->isEnabled());
+    EXPECT_TRUE(w.button(cmd::Validate)->isEnabled());
     ASSERT_FALSE(platform.outsideLibraryCalls.empty());
     EXPECT_EQ(platform.outsideLibraryCalls.back(), std::optional<std::string>(path));
 }
@@ -187,10 +190,10 @@ TEST(MainWindowQuit, CancelInTheSavePromptKeepsTheProgramRunning)
     FakePlatform platform;
     MainWindow w(&platform);
     w.show();
-    w.dispatch(205);
+    w.dispatch(cmd::DataEntryMode);
     QTest::keyClicks(w.entryView()->edit(3), "Courir");
     platform.answers.push_back(MessageAnswer::Cancel);
-    w.dispatch(107);
+    w.dispatch(cmd::Quit);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, "Enregistrer les modifications avant de quitter ?");
     EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNoCancel);

@@ -1,15 +1,19 @@
 // The menu bar as the program starts: every menu and item in order, with its text, the
 // separators, the accelerator keys and the first enabled and checked states.
+#include "app/command_table.h"
 #include "app/main_window.h"
+#include "session/command_states.h"
 #include "session/workspace.h"
 #include "support/fake_platform.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +125,58 @@ TEST(MenuTable, EveryItemAsTheProgramStarts)
             EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(e.key))) << where;
         }
     }
+}
+
+// The window is built from the command table: every row of a menu is its item, with the
+// row's text and key hint, its accelerator, its checkability, the state the commands start
+// in and a function that runs it; every strip row is its button.
+TEST(MenuTable, TheWindowFollowsTheCommandTable)
+{
+    test::FakePlatform platform;
+    MainWindow w(&platform);
+    w.show();
+    const CommandStates first;
+
+    std::set<int> ids;
+    const QList<QAction *> bar = w.menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<qsizetype>(menuTable().size()));
+    for (std::size_t m = 0; m < menuTable().size(); ++m) {
+        const MenuDef &menu = menuTable()[m];
+        EXPECT_EQ(bar[m]->text(), QString::fromUtf8(menu.title));
+        ASSERT_NE(bar[m]->menu(), nullptr) << menu.title;
+        const QList<QAction *> actions = bar[m]->menu()->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(menu.items.size())) << menu.title;
+        for (std::size_t i = 0; i < menu.items.size(); ++i) {
+            const Command &row = menu.items[i];
+            QAction *a = actions[i];
+            const std::string where = std::string(menu.title) + " #" + std::to_string(i);
+            ASSERT_EQ(a->isSeparator(), row.isSeparator()) << where;
+            if (row.isSeparator())
+                continue;
+            EXPECT_TRUE(ids.insert(row.id).second) << "twice: " << row.id;
+            EXPECT_EQ(findCommand(row.id), &row) << where;
+            EXPECT_NE(row.run, nullptr) << where;
+            EXPECT_EQ(a, w.action(row.id)) << where;
+            EXPECT_EQ(a->objectName(), QString::number(row.id)) << where;
+            const QString text = QString::fromUtf8(row.text);
+            EXPECT_EQ(a->text(), row.key ? text + "\t" + QKeySequence(row.key).toString() : text) << where;
+            EXPECT_EQ(a->shortcut(), row.key ? QKeySequence(row.key) : QKeySequence()) << where;
+            EXPECT_EQ(a->isCheckable(), row.checkable) << where;
+            EXPECT_EQ(a->isEnabled(), first.enabled(row.id)) << where;
+            EXPECT_EQ(a->isChecked(), row.checkable && first.checked(row.id)) << where;
+        }
+    }
+    for (const Command &row : stripButtons()) {
+        EXPECT_TRUE(ids.insert(row.id).second) << "twice: " << row.id;
+        EXPECT_EQ(findCommand(row.id), &row) << row.id;
+        EXPECT_NE(row.run, nullptr) << row.id;
+        QPushButton *b = w.button(row.id);
+        ASSERT_NE(b, nullptr) << row.id;
+        EXPECT_EQ(b->text(), QString::fromUtf8(row.text)) << row.id;
+        EXPECT_EQ(b->geometry(), QRect(row.stripX, 0, 87, 28)) << row.id;
+        EXPECT_EQ(b->isEnabled(), first.enabled(row.id)) << row.id;
+    }
+    EXPECT_EQ(findCommand(0), nullptr);
 }
 
 } // namespace

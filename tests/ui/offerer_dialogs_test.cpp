@@ -1,6 +1,6 @@
-// The offerer dialogs driven as a user does: the offerers of a card ("dialog_2"), the
-// links between offerers ("dialog_20" with "dialog_26") and the search by offerers
-// ("dialog_11" with "dialog_37"); the outcome is checked on the cards and the bank.
+// The offerer dialogs driven as a user does: the offerers of a card ("dialog_2", Offreurs), the links between
+// offerers ("dialog_20" (Lien entre offreurs) with "dialog_26" (Offreurs liés)) and the search by offerers
+// ("dialog_11" (Sélection par offreurs) with "dialog_37"); the outcome is checked on the cards and the bank.
 #include "core/offerer_fixture.h"
 #include "core/search_fixture.h"
 

@@ -42,16 +42,16 @@ TEST(OfferersEndToEnd, OfferersOfACardSearchWithLinksAndTheBankSavedAtTheEnd)
     w->show();
     Workspace &ws = w->workspace();
     platform.openPaths.push_back(dir.file("ecole.tvg"));
-    w->dispatch(102);
+    w->dispatch(cmd::Open);
     ASSERT_EQ(ws.cards.cardCount, 4u);
     ASSERT_EQ(bankOfferers(ws).size(), 3u);
-    EXPECT_FALSE(w->action(301)->isEnabled()); // data-entry mode only
+    EXPECT_FALSE(w->action(cmd::CardOfferers)->isEnabled()); // data-entry mode only
 
     // Card C gets "Ecole" from the reference list.
-    w->dispatch(205);
+    w->dispatch(cmd::DataEntryMode);
     ws.cards.currentCard = ws.cards.sortedHead->sortedNext->sortedNext;
     refreshEntryView(ws);
-    ASSERT_TRUE(w->action(301)->isEnabled());
+    ASSERT_TRUE(w->action(cmd::CardOfferers)->isEnabled());
     onNextModal([](QWidget *d) {
         auto *reference = d->findChild<QListWidget *>("102");
         ASSERT_NE(reference, nullptr);
@@ -61,7 +61,7 @@ TEST(OfferersEndToEnd, OfferersOfACardSearchWithLinksAndTheBankSavedAtTheEnd)
         d->findChild<QAbstractButton *>("110")->click();
         d->findChild<QAbstractButton *>("1")->click();
     });
-    w->action(301)->trigger();
+    w->action(cmd::CardOfferers)->trigger();
     EXPECT_EQ(offererNames(*ws.cards.currentCard), (std::vector<std::string> { "Ecole", "Piscine" }));
     EXPECT_TRUE(ws.cards.fileModified);
     EXPECT_TRUE(offererBankModified(ws));
@@ -73,7 +73,7 @@ TEST(OfferersEndToEnd, OfferersOfACardSearchWithLinksAndTheBankSavedAtTheEnd)
         d->findChild<QAbstractButton *>("105")->click();
         d->findChild<QAbstractButton *>("1")->click();
     });
-    w->action(405)->trigger();
+    w->action(cmd::SearchOfferers)->trigger();
     ASSERT_EQ(ws.cards.currentLevel, 1);
     EXPECT_EQ(ws.cards.levelCount[1], 2u);
 

@@ -35,8 +35,8 @@ TEST(OfferersListFocus, OpensTheDialogForTheUserNotWhenTheFocusComesBack)
     MainWindow w(&platform);
     w.show();
     platform.openPaths.push_back(dir.file("ecole.tvg"));
-    w.dispatch(102);
-    w.dispatch(205);
+    w.dispatch(cmd::Open);
+    w.dispatch(cmd::DataEntryMode);
     ASSERT_NE(w.entryView(), nullptr);
     auto *list = w.entryView()->findChild<QListWidget *>("900");
     ASSERT_NE(list, nullptr);

@@ -1,6 +1,7 @@
 // The Qt printing service: real PDF files read back with poppler's pdfinfo and pdftotext,
 // the print dialog's checks, the abort dialog, and the dialogs of the printing commands.
 #include "app/main_window.h"
+#include "session/command_states.h"
 #include "core/card_fixture.h"
 #include "print/print_commands.h"
 #include "print/sheet_printouts.h"
@@ -324,7 +325,7 @@ TEST(QtPrinting, MenuCommandsOfTheMainWindowPrintThroughItsPrintingService)
     ws.printing = &service;
     ws.printDialogs = &dialogs;
     dialogs.labelForms.push_back({ "3", "700", "370" });
-    for (int id : { 105, 109, 108, 150, 106 }) {
+    for (int id : { cmd::PrintComplete, cmd::PrintPartial, cmd::PrintQuarters, cmd::PrintLabels, cmd::PrinterSetup }) {
         QAction *action = w.findChild<QAction *>(QString::number(id));
         ASSERT_NE(action, nullptr) << id;
         EXPECT_TRUE(action->isEnabled()) << id;

@@ -69,23 +69,23 @@ TEST(StudentsAndSearchEndToEnd, PrepareValidateThenSearchByClassAndTitleWord)
     Workspace &ws = w.workspace();
 
     platform.openPaths.push_back(dir.file("ecole.tvg"));
-    w.dispatch(102);
+    w.dispatch(cmd::Open);
     ASSERT_EQ(ws.cards.cardCount, 4u);
-    EXPECT_FALSE(w.button(115)->isEnabled()); // no class yet
+    EXPECT_FALSE(w.button(cmd::Prepared)->isEnabled()); // no class yet
     platform.openPaths.push_back(dir.file("CM2.TCL"));
-    w.dispatch(704);
+    w.dispatch(cmd::OpenClass);
     EXPECT_EQ(w.clientArea()->shownText(StatusBox::Class), QString("Classe : CM2  "));
     EXPECT_EQ(w.clientArea()->shownText(StatusBox::Student), QString::fromUtf8("Elève : ELEVEA"));
-    ASSERT_TRUE(w.button(115)->isEnabled());
-    EXPECT_TRUE(w.action(701)->isEnabled());
+    ASSERT_TRUE(w.button(cmd::Prepared)->isEnabled());
+    EXPECT_TRUE(w.action(cmd::Student)->isEnabled());
 
     // ELEVEA prepares the first and the third brevet.
     platform.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
-    w.dispatch(115);
-    w.dispatch(112);
-    w.dispatch(112);
+    w.dispatch(cmd::Prepared);
+    w.dispatch(cmd::Next);
+    w.dispatch(cmd::Next);
     ASSERT_EQ(title(ws), "Lire \xE0 haute voix");
-    w.dispatch(115);
+    w.dispatch(cmd::Prepared);
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[1].text, "Brevet\r\nLire \xC3\xA0 haute voix\r\npar\r\nELEVEA.CM2");
 
@@ -94,17 +94,17 @@ TEST(StudentsAndSearchEndToEnd, PrepareValidateThenSearchByClassAndTitleWord)
         d->findChild<QComboBox *>("101")->lineEdit()->setText("ELEVEB");
         QTest::mouseClick(d->findChild<QPushButton *>("1"), Qt::LeftButton);
     });
-    w.dispatch(701);
+    w.dispatch(cmd::Student);
     EXPECT_EQ(w.clientArea()->shownText(StatusBox::Student), QString::fromUtf8("Elève : ELEVEB"));
-    w.dispatch(111);
+    w.dispatch(cmd::Previous);
     ASSERT_EQ(title(ws), "Nager 25 m");
     platform.answers = {MessageAnswer::Yes};
-    w.dispatch(115);
+    w.dispatch(cmd::Prepared);
 
     // The third brevet is validated.
-    w.dispatch(112);
+    w.dispatch(cmd::Next);
     platform.answers = {MessageAnswer::Yes};
-    w.dispatch(116);
+    w.dispatch(cmd::Validate);
     EXPECT_EQ(fieldView(*ws.cards.currentCard, FieldAvailability), "disponible");
     EXPECT_EQ(fieldView(*ws.cards.currentCard, FieldObtainedBy), "");
 
@@ -132,13 +132,13 @@ TEST(StudentsAndSearchEndToEnd, PrepareValidateThenSearchByClassAndTitleWord)
         QTest::keyClicks(d->findChild<QComboBox *>("103")->lineEdit(), "CM2");
         QTest::mouseClick(d->findChild<QPushButton *>("1"), Qt::LeftButton);
     });
-    w.dispatch(407);
+    w.dispatch(cmd::SearchStudent);
     ASSERT_EQ(ws.cards.currentLevel, 1);
     EXPECT_EQ(ws.cards.levelCount[1], 2u);
     EXPECT_EQ(w.clientArea()->shownText(StatusBox::Selection), QString::fromUtf8("Sélection :     2"));
     EXPECT_TRUE(w.selectionIndicator()->showsSelection());
-    EXPECT_FALSE(w.action(306)->isEnabled());
-    EXPECT_TRUE(w.action(404)->isEnabled());
+    EXPECT_FALSE(w.action(cmd::NewCard)->isEnabled());
+    EXPECT_TRUE(w.action(cmd::CancelSelections)->isEnabled());
 
     // Then by the whole word "lire" of the title.
     onNextModal([](QWidget *d) {
@@ -146,14 +146,14 @@ TEST(StudentsAndSearchEndToEnd, PrepareValidateThenSearchByClassAndTitleWord)
         QTest::keyClicks(d->findChild<QLineEdit *>("101"), "lire");
         QTest::mouseClick(d->findChild<QPushButton *>("1"), Qt::LeftButton);
     });
-    w.dispatch(403);
+    w.dispatch(cmd::SearchTitle);
     ASSERT_EQ(ws.cards.currentLevel, 2);
     EXPECT_EQ(ws.cards.levelCount[2], 1u);
     EXPECT_EQ(title(ws), "Lire un album");
     EXPECT_EQ(w.clientArea()->shownText(StatusBox::Selection), QString::fromUtf8("Sélection :     1"));
 
     // F4 brings every card back.
-    w.dispatch(404);
+    w.dispatch(cmd::CancelSelections);
     EXPECT_EQ(ws.cards.currentLevel, 0);
     EXPECT_FALSE(w.selectionIndicator()->showsSelection());
     ws.cards.fileModified = false;

@@ -321,76 +321,76 @@ int main(int argc, char **argv)
             shot.saveMenu(menu, QStringLiteral("menu-") + menuNames.at(i));
 
     // Fichier
-    shot.run(102, picture(QStringLiteral("dialogue-ouvrir")));
-    shot.run(104, picture(QStringLiteral("dialogue-enregistrer-sous")));
-    shot.run(106, picture(QStringLiteral("dialogue-imprimante")));
-    shot.run(105, shot.printSteps(QStringLiteral("impression-complete")));
-    shot.run(109, shot.printSteps(QStringLiteral("impression-partielle")));
-    shot.run(108, shot.printSteps(QStringLiteral("impression-quarts")));
-    shot.run(150, shot.printSteps(QStringLiteral("impression-etiquettes")));
+    shot.run(cmd::Open, picture(QStringLiteral("dialogue-ouvrir")));
+    shot.run(cmd::SaveAs, picture(QStringLiteral("dialogue-enregistrer-sous")));
+    shot.run(cmd::PrinterSetup, picture(QStringLiteral("dialogue-imprimante")));
+    shot.run(cmd::PrintComplete, shot.printSteps(QStringLiteral("impression-complete")));
+    shot.run(cmd::PrintPartial, shot.printSteps(QStringLiteral("impression-partielle")));
+    shot.run(cmd::PrintQuarters, shot.printSteps(QStringLiteral("impression-quarts")));
+    shot.run(cmd::PrintLabels, shot.printSteps(QStringLiteral("impression-etiquettes")));
 
     // Edition and Saisie, in data-entry mode
-    window.dispatch(205);
+    window.dispatch(cmd::DataEntryMode);
     shot.save(&window, QStringLiteral("mode-saisie"));
     if (menus.size() > 2 && menus.at(2)->menu()) // its commands are enabled in data-entry mode
         shot.saveMenu(menus.at(2)->menu(), QStringLiteral("menu-saisie"));
-    shot.run(206, picture(QStringLiteral("dialogue-atteindre")));
-    shot.run(307, picture(QStringLiteral("dialogue-supprimer")));
-    shot.run(308, picture(QStringLiteral("dialogue-dupliquer")));
+    shot.run(cmd::Goto, picture(QStringLiteral("dialogue-atteindre")));
+    shot.run(cmd::DeleteCard, picture(QStringLiteral("dialogue-supprimer")));
+    shot.run(cmd::DuplicateCard, picture(QStringLiteral("dialogue-dupliquer")));
     shot.run(
         301, picture(QStringLiteral("dialogue-offreurs-fiche")), QStringLiteral("fenetre-offreurs-fiche"));
-    shot.run(302, picture(QStringLiteral("dialogue-liaison-offreurs")));
-    shot.run(305, picture(QStringLiteral("dialogue-offreurs-lies")));
-    shot.run(304, picture(QStringLiteral("dialogue-classification")));
-    shot.run(303, picture(QStringLiteral("dialogue-classement")));
+    shot.run(cmd::LinkOfferers, picture(QStringLiteral("dialogue-liaison-offreurs")));
+    shot.run(cmd::LinkedOfferers, picture(QStringLiteral("dialogue-offreurs-lies")));
+    shot.run(cmd::Classification, picture(QStringLiteral("dialogue-classification")));
+    shot.run(cmd::SortCards, picture(QStringLiteral("dialogue-classement")));
     shot.run(
         801, picture(QStringLiteral("dialogue-banque-offreurs")), QStringLiteral("fenetre-banque-offreurs"));
-    shot.run(802, picture(QStringLiteral("dialogue-banque-classification")));
-    window.dispatch(205);
-    shot.run(803, picture(QStringLiteral("dialogue-configuration-banques")));
-    shot.run(114, picture(QStringLiteral("dialogue-complement")));
+    shot.run(cmd::ClassificationBank, picture(QStringLiteral("dialogue-banque-classification")));
+    window.dispatch(cmd::DataEntryMode);
+    shot.run(cmd::BanksConfiguration, picture(QStringLiteral("dialogue-configuration-banques")));
+    shot.run(cmd::Complement, picture(QStringLiteral("dialogue-complement")));
 
     // Noms: the class CM2, its first student prepares the brevet of the current card
-    shot.run(704,
+    shot.run(cmd::OpenClass,
         { Step {
             QStringLiteral("dialogue-ouvrir-classe"), Shooter::chooseFile(QStringLiteral("CM2.TCL")) } });
-    shot.run(701, picture(QStringLiteral("dialogue-eleve")));
-    shot.run(115, {});
-    shot.run(702, picture(QStringLiteral("dialogue-historique-eleve")));
-    shot.run(703, picture(QStringLiteral("dialogue-nombre-brevets")));
+    shot.run(cmd::Student, picture(QStringLiteral("dialogue-eleve")));
+    shot.run(cmd::Prepared, {});
+    shot.run(cmd::StudentHistory, picture(QStringLiteral("dialogue-historique-eleve")));
+    shot.run(cmd::BrevetCount, picture(QStringLiteral("dialogue-nombre-brevets")));
 
     // Graphiques of the whole file, the student and the class
-    shot.run(901, picture(QStringLiteral("dialogue-composition-fonds")), QStringLiteral("graphique-fonds"));
-    shot.run(903, picture(QStringLiteral("dialogue-graphique-eleve")), QStringLiteral("graphique-eleve"));
-    shot.run(904, picture(QStringLiteral("dialogue-graphique-classe")), QStringLiteral("graphique-classe"));
+    shot.run(cmd::ChartFile, picture(QStringLiteral("dialogue-composition-fonds")), QStringLiteral("graphique-fonds"));
+    shot.run(cmd::ChartStudent, picture(QStringLiteral("dialogue-graphique-eleve")), QStringLiteral("graphique-eleve"));
+    shot.run(cmd::ChartClass, picture(QStringLiteral("dialogue-graphique-classe")), QStringLiteral("graphique-classe"));
 
     // Recherche: the other searches pictured and cancelled, then a title word kept
-    shot.run(407, picture(QStringLiteral("dialogue-recherche-eleve")));
-    shot.run(410, picture(QStringLiteral("dialogue-recherche-nombre")));
-    shot.run(405, picture(QStringLiteral("dialogue-recherche-offreurs")));
-    shot.run(409, picture(QStringLiteral("dialogue-recherche-cotation")));
-    shot.run(401, picture(QStringLiteral("dialogue-recherche-criteres")));
-    shot.run(403,
+    shot.run(cmd::SearchStudent, picture(QStringLiteral("dialogue-recherche-eleve")));
+    shot.run(cmd::SearchBrevetCount, picture(QStringLiteral("dialogue-recherche-nombre")));
+    shot.run(cmd::SearchOfferers, picture(QStringLiteral("dialogue-recherche-offreurs")));
+    shot.run(cmd::SearchCotation, picture(QStringLiteral("dialogue-recherche-cotation")));
+    shot.run(cmd::SearchOther, picture(QStringLiteral("dialogue-recherche-criteres")));
+    shot.run(cmd::SearchTitle,
         { Step { {},
             searchTitleWord(QStringLiteral("lecteur"), shot, QStringLiteral("dialogue-recherche-titre")) } });
     shot.save(&window, QStringLiteral("recherche-resultat"));
-    shot.run(402, picture(QStringLiteral("dialogue-historique-recherche")));
-    shot.run(408, picture(QStringLiteral("dialogue-modifier-niveau")));
-    shot.run(109, shot.printSteps(QStringLiteral("impression-selection")));
-    shot.run(902, picture(QStringLiteral("dialogue-composition-selection")),
+    shot.run(cmd::SearchHistory, picture(QStringLiteral("dialogue-historique-recherche")));
+    shot.run(cmd::ModifyLevel, picture(QStringLiteral("dialogue-modifier-niveau")));
+    shot.run(cmd::PrintPartial, shot.printSteps(QStringLiteral("impression-selection")));
+    shot.run(cmd::ChartSelection, picture(QStringLiteral("dialogue-composition-selection")),
         QStringLiteral("graphique-selection"));
-    shot.run(404, {});
+    shot.run(cmd::CancelSelections, {});
 
     // Groupe
-    shot.run(501,
+    shot.run(cmd::OpenGroup,
         { Step {
             QStringLiteral("dialogue-ouvrir-groupe"), Shooter::chooseFile(QStringLiteral("demo.tgr")) } });
-    shot.run(502, picture(QStringLiteral("dialogue-balayage")), QStringLiteral("fenetre-balayage"));
-    shot.run(503, picture(QStringLiteral("dialogue-configuration-groupe")));
+    shot.run(cmd::Scan, picture(QStringLiteral("dialogue-balayage")), QStringLiteral("fenetre-balayage"));
+    shot.run(cmd::GroupConfiguration, picture(QStringLiteral("dialogue-configuration-groupe")));
 
     // Doc
-    shot.run(601, picture(QStringLiteral("dialogue-a-propos")));
-    shot.run(603, picture(QStringLiteral("dialogue-memoire")));
+    shot.run(cmd::About, picture(QStringLiteral("dialogue-a-propos")));
+    shot.run(cmd::Memory, picture(QStringLiteral("dialogue-memoire")));
     if (HelpWindow *help = showHelp(&window)) {
         shot.save(help, QStringLiteral("fenetre-aide"));
         help->close();

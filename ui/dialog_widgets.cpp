@@ -1,7 +1,7 @@
-#include "search/ui/search_widgets.h"
+#include "ui/dialog_widgets.h"
 
-#include "app/french_sort.h"
-#include "app/text_convert.h"
+#include "ui/french_sort.h"
+#include "ui/text_convert.h"
 
 #include <QDialog>
 #include <QLineEdit>

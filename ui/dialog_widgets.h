@@ -1,6 +1,7 @@
 #pragma once
-// Pieces shared by the search dialogs: the OK and Annuler buttons, the sorted combo boxes
-// with an edit field, and the reading of a control's text as a record text.
+// Pieces shared by the dialogs: buttons named by their control id, the OK and Annuler row,
+// the sorted combo boxes with an edit field, the closing of a search dialog by the outcome
+// of its OK, and the reading of a control's text as a record text.
 #include "search/search_dialogs.h"
 
 #include <QComboBox>

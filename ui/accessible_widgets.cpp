@@ -1,4 +1,4 @@
-#include "app/accessible_widgets.h"
+#include "ui/accessible_widgets.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
