@@ -5,6 +5,7 @@
 #include "app/card_entry_view.h"
 #include "app/client_area.h"
 #include "app/command_table.h"
+#include "app/help_window.h"
 #include "app/qt_platform.h"
 #include "app/selection_indicator.h"
 #include "banks/classification_bank.h"
@@ -143,7 +144,7 @@ void MainWindow::buildMenu()
                 m->addSeparator();
                 continue;
             }
-            QAction *a = m->addAction(item.menuText());
+            QAction *a = m->addAction(menuText(item));
             a->setObjectName(QString::number(item.id));
             a->setEnabled(ws_->commands.enabled(item.id));
             if (item.checkable) {
@@ -151,8 +152,8 @@ void MainWindow::buildMenu()
                 a->setChecked(ws_->commands.checked(item.id));
             }
             // Accelerators act through their menu item, so a grayed item's key does nothing.
-            if (item.key != Qt::Key(0)) {
-                a->setShortcut(item.shortcut());
+            if (item.functionKey != 0) {
+                a->setShortcut(shortcut(item));
                 a->setShortcutContext(Qt::WindowShortcut);
             }
             int id = item.id;
@@ -199,9 +200,14 @@ void MainWindow::dispatch(int id)
         return;
     }
     if (const Command *command = findCommand(id); command && command->run)
-        command->run(*this, *ws_);
+        command->run(*ws_, *this);
     // A checkable item toggles itself when chosen; the command states have the last word.
     mirrorCommandState(id);
+}
+
+void MainWindow::showHelp()
+{
+    tav::showHelp(this);
 }
 
 void MainWindow::quit()

@@ -5,6 +5,7 @@
 // command table; the operations reach the screen through the Screen interface it implements, and
 // the dialogs through the Qt dialog services it owns (QtCardDialogs, QtSearchDialogs …).
 #include "session/screen.h"
+#include "session/window_commands.h"
 
 #include <QMainWindow>
 
@@ -33,7 +34,7 @@ class ClassificationDialogs;
 class GroupDialogs;
 struct Workspace;
 
-class MainWindow : public QMainWindow, public Screen
+class MainWindow : public QMainWindow, public Screen, public WindowCommands
 {
     Q_OBJECT
 public:
@@ -53,11 +54,12 @@ public:
     // command table; a grayed command does nothing.
     void dispatch(int id);
 
-    // The commands of the window itself.
-    void quit();
-    void clipboard(int id); // cmd::Cut, Copy, Paste or Clear on the entry view
-    void showAbout();
-    void showMemory();
+    // WindowCommands: the commands of the window itself.
+    void quit() override;
+    void clipboard(int id) override; // cmd::Cut, Copy, Paste or Clear on the entry view
+    void showAbout() override;
+    void showHelp() override;
+    void showMemory() override;
 
     // Screen
     void paintRankBox(int level) override;

@@ -1,19 +1,23 @@
 #include "session/command_states.h"
 
+#include "session/command_table.h"
+
 namespace tav {
 
 CommandStates::CommandStates()
 {
-    // Initial states of the menu and of the buttons at start-up.
-    for (int id : {cmd::Save, cmd::NewCard, cmd::DeleteCard, cmd::DuplicateCard, cmd::RestoreCard,
-                   cmd::CardOfferers, cmd::LinkOfferers, cmd::LinkedOfferers, cmd::Classification,
-                   cmd::SearchHistory, cmd::CancelSelections, cmd::ModifyLevel, cmd::Scan,
-                   cmd::GroupConfiguration, cmd::Student, cmd::StudentHistory, cmd::ChartSelection,
-                   cmd::ChartStudent, cmd::ChartClass, cmd::OfferersBank, cmd::ClassificationBank,
-                   cmd::Complement, cmd::Prepared, cmd::Validate})
-        states_[id].enabled = false;
-    states_[cmd::AutoNumbering].checked = true;
-    states_[cmd::LevelField].checked = true;
+    // The states of the menu and of the buttons at start-up, from the command table.
+    auto start = [this](const Command &c) {
+        if (c.start == Start::Grayed)
+            states_[c.id].enabled = false;
+        else if (c.start == Start::Checked)
+            states_[c.id].checked = true;
+    };
+    for (const MenuDef &menu : menuTable())
+        for (const Command &c : menu.items)
+            start(c);
+    for (const Command &c : stripButtons())
+        start(c);
 }
 
 bool CommandStates::enabled(int id) const

@@ -159,11 +159,16 @@ TEST(MenuTable, TheWindowFollowsTheCommandTable)
             EXPECT_EQ(a, w.action(row.id)) << where;
             EXPECT_EQ(a->objectName(), QString::number(row.id)) << where;
             const QString text = QString::fromUtf8(row.text);
-            EXPECT_EQ(a->text(), row.key ? text + "\t" + QKeySequence(row.key).toString() : text) << where;
-            EXPECT_EQ(a->shortcut(), row.key ? QKeySequence(row.key) : QKeySequence()) << where;
+            const QString key = row.functionKey ? QStringLiteral("F%1").arg(row.functionKey) : QString();
+            EXPECT_EQ(a->text(), key.isEmpty() ? text : text + "\t" + key) << where;
+            EXPECT_EQ(a->shortcut(), QKeySequence(key)) << where;
             EXPECT_EQ(a->isCheckable(), row.checkable) << where;
-            EXPECT_EQ(a->isEnabled(), first.enabled(row.id)) << where;
-            EXPECT_EQ(a->isChecked(), row.checkable && first.checked(row.id)) << where;
+            // The first state is the row's, and the command states start from it.
+            EXPECT_EQ(a->isEnabled(), row.start != Start::Grayed) << where;
+            EXPECT_EQ(a->isChecked(), row.start == Start::Checked) << where;
+            EXPECT_EQ(first.enabled(row.id), row.start != Start::Grayed) << where;
+            EXPECT_EQ(first.checked(row.id), row.start == Start::Checked) << where;
+            EXPECT_TRUE(row.start != Start::Checked || row.checkable) << where;
         }
     }
     for (const Command &row : stripButtons()) {
@@ -174,7 +179,8 @@ TEST(MenuTable, TheWindowFollowsTheCommandTable)
         ASSERT_NE(b, nullptr) << row.id;
         EXPECT_EQ(b->text(), QString::fromUtf8(row.text)) << row.id;
         EXPECT_EQ(b->geometry(), QRect(row.stripX, 0, 87, 28)) << row.id;
-        EXPECT_EQ(b->isEnabled(), first.enabled(row.id)) << row.id;
+        EXPECT_EQ(b->isEnabled(), row.start != Start::Grayed) << row.id;
+        EXPECT_EQ(first.enabled(row.id), row.start != Start::Grayed) << row.id;
     }
     EXPECT_EQ(findCommand(0), nullptr);
 }
