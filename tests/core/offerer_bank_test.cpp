@@ -110,9 +110,9 @@ TEST_F(OffererBankTest, ABankOfABadSizeIsRefusedAndTheBankInMemoryStays)
     test::writeBytes(dir.file("a/b.tmc"), bank);
     open(path);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, kStructure);
-    EXPECT_EQ(platform.messages[0].caption, dir.file("a/b.tmc"));
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, kStructure, dir.file("a/b.tmc"),
+            MessageIcon::Error, MessageButtons::Ok }));
     EXPECT_TRUE(bankOfferers(ws).empty());
 
     // A bank in memory is not replaced by a refused file.

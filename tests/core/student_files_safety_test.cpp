@@ -81,7 +81,9 @@ TEST_F(StudentFilesTest, AStudentHistoryTooLargeOrSpecialIsNotLoaded)
     platform.messages.clear();
     showStudentHistory(ws);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, "Historique absent");
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Historique absent", "Historique des brevets",
+            MessageIcon::Exclamation, MessageButtons::Ok }));
     fs::remove(history);
 
     // Too large for the memory left: the memory message, nothing loaded.
