@@ -332,11 +332,10 @@ TEST_F(BrevetsTest, ValidateEmptiesTheRecordAndDatesTheEntry)
     validateCurrent();
 
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(
-        platform.messages[0].text, "Validation du brevet   \r\nLecture à voix haute\r\n   \r\nELEVEA.CM2");
-    EXPECT_EQ(platform.messages[0].caption, "Confirmation Validation ");
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Question);
-    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Validation du brevet   \r\nLecture à voix haute\r\n   \r\nELEVEA.CM2", "Confirmation Validation ",
+            MessageIcon::Question, MessageButtons::YesNo }));
 
     EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord());
 
@@ -417,32 +416,44 @@ TEST_F(BrevetsTest, PrepareCreatesAMissingHistoryFile)
     EXPECT_EQ(card(0).brevetCount, 5);
 }
 
-TEST_F(BrevetsTest, PrepareWritesNothingWhenTheHistoryFileCannotBeCreated)
+// A preparation whose history file or student file cannot be created is refused with a
+// message: the card stays available, as it will be after a reopen, and nothing is written.
+TEST_F(BrevetsTest, PrepareWritesNothingWhenAFileCannotBeCreated)
 {
-    ws.currentPath = dir.file("absent/X.tvg");
-    prepareCurrent();
-    // Refused with a message: the card stays available, as it will be after a reopen.
-    EXPECT_EQ(availability(0), kAvailable);
-    EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "");
-    EXPECT_EQ(card(0).brevetCount, 4);
-    EXPECT_FALSE(ws.cards.fileModified);
-    ASSERT_EQ(platform.messages.size(), 2u); // the confirmation, then the refusal
-    EXPECT_EQ(platform.messages[1].text.rfind("Enregistrement impossible\r\n", 0), 0u)
-        << platform.messages[1].text;
-    EXPECT_FALSE(fs::exists(studentPath()));
-    EXPECT_FALSE(fs::exists(dir.file("absent")));
-}
+    struct Case
+    {
+        const char *what;
+        std::string cardFile; // the open card file, beside its history file
+        bool folderAsStudentFile; // a folder stands where the student file would be
+        std::string named; // the file the refusal names
+    };
+    const Case cases[] = {
+        { "history file in a missing folder", dir.file("absent/X.tvg"), false, dir.file("absent/X.TV0") },
+        { "folder in place of the student file", dir.file("X.tvg"), true, studentPath() },
+    };
+    for (const Case &c : cases) {
+        fs::remove_all(studentPath());
+        writeBytes(historyPath(), historyBefore);
+        if (c.folderAsStudentFile)
+            fs::create_directory(studentPath());
+        ws.currentPath = c.cardFile;
+        ws.cards.fileModified = false;
+        platform.messages.clear();
+        prepareCurrent();
 
-TEST_F(BrevetsTest, PrepareWritesNothingWhenTheStudentFileCannotBeCreated)
-{
-    fs::create_directory(studentPath()); // a folder stands where the file would be
-    prepareCurrent();
-    EXPECT_EQ(availability(0), kAvailable);
-    EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "");
-    ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_NE(platform.messages[1].text.find(studentPath()), std::string::npos) << platform.messages[1].text;
-    EXPECT_EQ(card(0).brevetCount, 4);
-    EXPECT_EQ(readBytes(historyPath()), historyBefore);
+        EXPECT_EQ(availability(0), kAvailable) << c.what;
+        EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "") << c.what;
+        EXPECT_EQ(card(0).brevetCount, 4) << c.what;
+        EXPECT_FALSE(ws.cards.fileModified) << c.what;
+        EXPECT_EQ(readBytes(historyPath()), historyBefore) << c.what;
+        EXPECT_FALSE(fs::is_regular_file(studentPath())) << c.what;
+        EXPECT_FALSE(fs::exists(dir.file("absent"))) << c.what;
+        ASSERT_EQ(platform.messages.size(), 2u) << c.what; // the confirmation, then the refusal
+        EXPECT_EQ(platform.messages[1].text.rfind("Enregistrement impossible\r\n", 0), 0u)
+            << c.what << ": " << platform.messages[1].text;
+        EXPECT_NE(platform.messages[1].text.find(c.named), std::string::npos)
+            << c.what << ": " << platform.messages[1].text;
+    }
 }
 
 // A preparation the disk refuses is reported and changes nothing: neither the card (which
@@ -572,38 +583,42 @@ TEST_F(BrevetsTest, ValidateFindsTheStudentFileIgnoringCase)
 }
 
 // Failures of the validation: the card is freed in every case; what reaches the disk varies.
-TEST_F(BrevetsTest, ValidateWithoutHistoryFileWritesNothing)
+TEST_F(BrevetsTest, AValidationThatCannotDateTheEntryStillFreesTheCard)
 {
-    writeEntries(studentPath(), { entry("Lecture", { 1996, 3, 2, 6 }) });
-    markPrepared(0);
-    fs::remove(historyPath());
-    Bytes student = readBytes(studentPath());
-    validateCurrent();
-    EXPECT_EQ(readBytes(studentPath()), student);
-    EXPECT_FALSE(fs::exists(historyPath()));
-    EXPECT_FALSE(fs::exists(dir.file("X.tv0")));
-    EXPECT_EQ(availability(0), kAvailable);
-    EXPECT_TRUE(fieldView(card(0), FieldObtainedBy).empty());
-}
+    struct Case
+    {
+        const char *what;
+        bool studentFile; // the student's file holds one entry
+        std::uint16_t entry; // the entry number the card names
+        bool historyFile; // the history file is there
+    };
+    const Case cases[] = {
+        { "no history file: nothing is written", true, 0, false },
+        { "no student file: the record is still emptied", false, 0, true },
+        { "an entry beyond the end: nothing is dated", true, 1, true },
+    };
+    for (const Case &c : cases) {
+        fs::remove(studentPath());
+        if (c.studentFile)
+            writeEntries(studentPath(), { entry("Lecture", { 1996, 3, 2, 6 }) });
+        markPrepared(c.entry);
+        if (!c.historyFile)
+            fs::remove(historyPath());
+        const Bytes student = readBytes(studentPath());
+        platform.answers.clear();
+        validateCurrent();
 
-TEST_F(BrevetsTest, ValidateWithoutStudentFileStillEmptiesTheRecord)
-{
-    markPrepared(0);
-    validateCurrent();
-    EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord());
-    EXPECT_FALSE(fs::exists(studentPath()));
-    EXPECT_EQ(availability(0), kAvailable);
-}
-
-TEST_F(BrevetsTest, ValidateWithAnEntryBeyondTheEndDatesNothing)
-{
-    writeEntries(studentPath(), { entry("Lecture", { 1996, 3, 2, 6 }) });
-    markPrepared(1);
-    Bytes student = readBytes(studentPath());
-    validateCurrent();
-    EXPECT_EQ(readBytes(studentPath()), student);
-    EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord());
-    EXPECT_EQ(availability(0), kAvailable);
+        EXPECT_EQ(fs::exists(studentPath()), c.studentFile) << c.what;
+        EXPECT_EQ(readBytes(studentPath()), student) << c.what;
+        if (c.historyFile) {
+            EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord()) << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists(historyPath())) << c.what;
+            EXPECT_FALSE(fs::exists(dir.file("X.tv0"))) << c.what;
+        }
+        EXPECT_EQ(availability(0), kAvailable) << c.what;
+        EXPECT_TRUE(fieldView(card(0), FieldObtainedBy).empty()) << c.what;
+    }
 }
 
 TEST_F(BrevetsTest, ValidateNeverWritesOutsideTheClassFolder)
