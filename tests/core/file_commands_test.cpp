@@ -200,7 +200,9 @@ TEST_F(FileCommandsTest, ModifiedOfferersBankIsAskedAfterTheCardFile)
     platform.answers = { MessageAnswer::Cancel, MessageAnswer::Yes };
     EXPECT_FALSE(confirmClose(ws)); // the bank's question does not change the answer
     ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_EQ(platform.messages[0].caption, "Nouveau.tvg");
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Enregistrer les modifications avant de quitter ?",
+            "Nouveau.tvg", MessageIcon::Question, MessageButtons::YesNoCancel }));
     EXPECT_EQ(platform.messages.at(1),
         (test::RecordedMessage {
             MessageOwner::MainWindow, kPrompt, "Offreurs", MessageIcon::Question, MessageButtons::YesNo }));
@@ -332,7 +334,10 @@ TEST_F(FileCommandsTest, MemoryGuardIsAskedOnlyForALargerFile)
     open(path);
     EXPECT_EQ(ws.currentPath, path);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].caption, "Espace mémoire réduit");
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Attention !\r\nPrévoir l'arrêt prochain de la saisie", "Espace mémoire réduit",
+            MessageIcon::Warning, MessageButtons::Ok }));
 
     // Now 10 cards are held: a file of 3 cards does not ask, even with no memory at all.
     sortedSpec().write(dir.file("petit.tvg"));

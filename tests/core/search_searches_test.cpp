@@ -174,7 +174,9 @@ TEST(SearchByStudent, UnlistedTextsAreIncompleteAndOtherLettersFindNothing)
         (std::vector<AttemptOutcome> { AttemptOutcome::Incomplete, AttemptOutcome::Incomplete,
             AttemptOutcome::Incomplete, AttemptOutcome::NothingFound }));
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    EXPECT_EQ(f.platform.messages[0].caption, "Recherche sur Breveté");
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::ActiveDialog, "Aucune fiche trouvée", "Recherche sur Breveté",
+            MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_TRUE(f.ws.search.history.empty());
     EXPECT_EQ(f.ws.cards.currentLevel, 0);
 }

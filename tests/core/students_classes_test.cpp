@@ -196,9 +196,11 @@ TEST_F(KeptClassTest, AClassNameLongerThanThreeCharacters)
     EXPECT_FALSE(open(dir.file("CM2B.TCL")));
     expectCm2Kept();
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].caption, "Ouverture de la classe");
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Le nom de la classe « CM2B » est trop long.\r\nIl sert d'extension aux fichiers des élèves et "
+            "doit avoir au plus 3 caractères.",
+            "Ouverture de la classe", MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_NE(platform.messages[0].text.find("3 caractères"), std::string::npos);
 }
 
