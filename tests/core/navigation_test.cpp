@@ -223,7 +223,9 @@ TEST(GotoCard, CancelChangesNothing)
     f.selectAtLevel1({ 0, 4 });
     f.dialogs.gotoTexts = { "2" }; // outside the selection, then Annuler
     gotoCard(f.ws);
-    EXPECT_EQ(f.platform.messageTexts(), std::vector<std::string> { "Aucune fiche trouvée" });
+    EXPECT_EQ(f.platform.messages,
+        (std::vector<test::RecordedMessage> { { MessageOwner::ActiveDialog, "Aucune fiche trouvée",
+            "Atteindre la fiche", MessageIcon::Exclamation, MessageButtons::Ok } }));
     EXPECT_EQ(f.currentIndex(), 0);
     EXPECT_TRUE(f.screen.calls.empty());
     EXPECT_EQ(f.dialogs.runs, std::vector<std::string> { "goto" });

@@ -80,7 +80,9 @@ TEST(OffererSearch, MatchesWithSignsAndOneStepOfLinks)
         searchByOfferers(f.ws);
         if (r.titles.empty()) {
             EXPECT_EQ(f.ws.cards.currentLevel, 0);
-            EXPECT_EQ(f.platform.messageTexts(), Names { "Aucune fiche trouvée" });
+            EXPECT_EQ(f.platform.messages,
+                (std::vector<test::RecordedMessage> { { MessageOwner::ActiveDialog, "Aucune fiche trouvée",
+                    "Recherche sur offreurs", MessageIcon::Exclamation, MessageButtons::Ok } }));
             EXPECT_TRUE(f.ws.search.history.empty());
             continue;
         }
