@@ -85,9 +85,7 @@ protected:
         writeBytes(historyPath(), historyBefore);
 
         fs::create_directory(dir.file("classe"));
-        std::ofstream cls(dir.file("classe/CM2.TCL"), std::ios::binary);
-        cls.write("ELEVEA\0\0\0\0\0\0\0ELEVEB\0\0\0\0\0\0\0", 26);
-        cls.close();
+        writeBytes(dir.file("classe/CM2.TCL"), test::classFileBytes({ "ELEVEA", "ELEVEB" }));
         platform.openPaths.push_back(dir.file("classe/CM2.TCL"));
         EXPECT_TRUE(openClass(ws));
         screen.calls.clear();
