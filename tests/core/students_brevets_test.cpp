@@ -444,6 +444,7 @@ TEST_F(BrevetsTest, PrepareWritesNothingWhenAFileCannotBeCreated)
         EXPECT_EQ(card(0).brevetCount, 4) << c.what;
         EXPECT_FALSE(ws.cards.fileModified) << c.what;
         EXPECT_EQ(readBytes(historyPath()), historyBefore) << c.what;
+        EXPECT_EQ(fs::exists(studentPath()), c.folderAsStudentFile) << c.what;
         EXPECT_FALSE(fs::is_regular_file(studentPath())) << c.what;
         EXPECT_FALSE(fs::exists(dir.file("absent"))) << c.what;
         ASSERT_EQ(platform.messages.size(), 2u) << c.what; // the confirmation, then the refusal
