@@ -133,9 +133,10 @@ TEST_F(SafetyTest, ADamagedCompanionIsNamedInAWarning)
         EXPECT_EQ(ws.currentPath, path) << c.file;
         EXPECT_EQ(ws.cards.cardCount, 3u);
         ASSERT_EQ(platform.messages.size(), 1u) << c.file << " " << c.cut;
-        const test::RecordedMessage &m = platform.messages[0];
-        EXPECT_EQ(m.icon, MessageIcon::Warning);
-        EXPECT_EQ(m.text, "Fichier endommag\xC3\xA9\r\n" + damaged + "\r\n" + c.said);
+        EXPECT_EQ(platform.messages.at(0),
+            (test::RecordedMessage { MessageOwner::MainWindow,
+                "Fichier endommag\xC3\xA9\r\n" + damaged + "\r\n" + c.said, path, MessageIcon::Warning,
+                MessageButtons::Ok }));
         fs::remove(damaged);
     }
 }
@@ -155,7 +156,11 @@ TEST_F(SafetyTest, ASpecialFileAsCardFileIsRefusedAtOnce)
         open(path);
         EXPECT_EQ(ws.currentPath, kNewFileName) << path;
         ASSERT_EQ(platform.messages.size(), 1u) << path;
-        EXPECT_EQ(platform.messages[0].text, "Chargement impossible\r\nStructure de fichier incompatible");
+        EXPECT_EQ(platform.messages.at(0),
+            (test::RecordedMessage { MessageOwner::MainWindow,
+                "Chargement impossible\r\nStructure de fichier incompatible", path, MessageIcon::Error,
+                MessageButtons::Ok }))
+            << path;
     }
     // The same for a companion standing as a device: read as a damaged, empty companion.
     const std::string path = dir.file("ecole.tvg");
@@ -341,7 +346,10 @@ TEST_F(SafetyTest, AFileOfMoreThan65535CardsIsRefusedAtOpen)
     open(path);
     EXPECT_EQ(ws.currentPath, kNewFileName);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, "Chargement impossible\r\nLe fichier compte plus de 65535 fiches");
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Chargement impossible\r\nLe fichier compte plus de 65535 fiches", path, MessageIcon::Error,
+            MessageButtons::Ok }));
 }
 
 } // namespace

@@ -62,10 +62,12 @@ TEST(CardLimits, NoCardIsCreatedPastTheSixteenBitNumbers)
             EXPECT_TRUE(f.platform.messages.empty());
         } else {
             ASSERT_EQ(f.platform.messages.size(), 1u) << c.what;
-            EXPECT_EQ(f.platform.messages[0].text, "Le fichier ne peut pas compter plus de 65535 fiches");
-            EXPECT_EQ(f.platform.messages[0].caption,
-                "Cr\xC3\xA9"
-                "ation impossible");
+            EXPECT_EQ(f.platform.messages.at(0),
+                (test::RecordedMessage { MessageOwner::MainWindow,
+                    "Le fichier ne peut pas compter plus de 65535 fiches",
+                    "Cr\xC3\xA9"
+                    "ation impossible",
+                    MessageIcon::Exclamation, MessageButtons::Ok }));
         }
     }
     // A duplication asked for several copies stops at the limit, with one message.

@@ -250,11 +250,9 @@ TEST(DeleteCard, TheOnlyCardCannotBeDeleted)
     f.add();
     deleteCard(f.ws);
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    const test::RecordedMessage &m = f.platform.messages[0];
-    EXPECT_EQ(m.text, "Première fiche d'un nouveau fichier");
-    EXPECT_EQ(m.caption, "Suppression impossible");
-    EXPECT_EQ(m.icon, MessageIcon::Exclamation);
-    EXPECT_EQ(m.buttons, MessageButtons::Ok);
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Première fiche d'un nouveau fichier",
+            "Suppression impossible", MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_TRUE(f.dialogs.runs.empty());
     EXPECT_EQ(f.ws.cards.cardCount, 1u);
 }
@@ -267,12 +265,9 @@ TEST(DeleteCard, MentionHandsTheAvailabilityEntriesOver)
     deleteCard(f.ws);
 
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    const test::RecordedMessage &m = f.platform.messages[0];
-    EXPECT_EQ(m.text, "Confirmation de la suppression");
-    EXPECT_EQ(m.caption, "Suppression de la fiche");
-    EXPECT_EQ(m.icon, MessageIcon::Question);
-    EXPECT_EQ(m.buttons, MessageButtons::YesNo);
-    EXPECT_EQ(m.owner, MessageOwner::ActiveDialog);
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::ActiveDialog, "Confirmation de la suppression",
+            "Suppression de la fiche", MessageIcon::Question, MessageButtons::YesNo }));
 
     EXPECT_EQ(fieldView(*f.a, FieldAvailability), "indisponible");
     EXPECT_EQ(fieldView(*f.a, FieldObtainedBy), "");
@@ -406,11 +401,10 @@ TEST(RestoreCard, RefusesACardWithoutTheMention)
         CardRecord &card = f.add({ { FieldAvailability, availability } });
         restoreCard(f.ws);
         ASSERT_EQ(f.platform.messages.size(), 1u);
-        const test::RecordedMessage &m = f.platform.messages[0];
-        EXPECT_EQ(m.text, "La fiche ne porte pas\r\nla mention \"Indisponible\"");
-        EXPECT_EQ(m.caption, "Restauration impossible");
-        EXPECT_EQ(m.icon, MessageIcon::Exclamation);
-        EXPECT_EQ(m.buttons, MessageButtons::Ok);
+        EXPECT_EQ(f.platform.messages.at(0),
+            (test::RecordedMessage { MessageOwner::MainWindow,
+                "La fiche ne porte pas\r\nla mention \"Indisponible\"", "Restauration impossible",
+                MessageIcon::Exclamation, MessageButtons::Ok }));
         EXPECT_EQ(fieldView(card, FieldAvailability), availability);
         EXPECT_FALSE(f.ws.cards.fileModified);
     }
@@ -426,10 +420,9 @@ TEST(RestoreCard, RestoresOnlyOnYes)
         f.platform.answers = { answer };
         restoreCard(f.ws);
         ASSERT_EQ(f.platform.messages.size(), 1u);
-        EXPECT_EQ(f.platform.messages[0].text, "Confirmation de la restauration ?");
-        EXPECT_EQ(f.platform.messages[0].caption, "Restauration de la fiche");
-        EXPECT_EQ(f.platform.messages[0].icon, MessageIcon::Question);
-        EXPECT_EQ(f.platform.messages[0].buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(f.platform.messages.at(0),
+            (test::RecordedMessage { MessageOwner::MainWindow, "Confirmation de la restauration ?",
+                "Restauration de la fiche", MessageIcon::Question, MessageButtons::YesNoCancel }));
         const bool yes = answer == MessageAnswer::Yes;
         EXPECT_EQ(fieldView(*f.b, FieldAvailability), yes ? "disponible" : "indisponible");
         EXPECT_EQ(f.ws.cards.fileModified, yes);

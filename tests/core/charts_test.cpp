@@ -313,9 +313,9 @@ TEST(ChartStudentTest, RefusalsOfTheStudentAndClassCharts)
             f.openClass({ "PAUL", "ELEVEA" });
         c.command(f.ws);
         ASSERT_EQ(f.platform.messages.size(), 1u) << c.text;
-        EXPECT_EQ(f.platform.messages[0].text, c.text);
-        EXPECT_EQ(f.platform.messages[0].caption, c.caption);
-        EXPECT_EQ(f.platform.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(f.platform.messages.at(0),
+            (test::RecordedMessage {
+                MessageOwner::MainWindow, c.text, c.caption, MessageIcon::Exclamation, MessageButtons::Ok }));
         EXPECT_TRUE(f.chartDialogs.shown.empty());
         EXPECT_TRUE(f.ws.students.studentHistory.empty());
     }
@@ -652,7 +652,10 @@ TEST(ChartBankTest, NamesWithFoldersAndDamagedBanksAreNotLoaded)
     setFixedText(f.ws.cards.header->classificationBankName, "bad.tcs");
     EXPECT_FALSE(ensureChartBank(f.ws));
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    EXPECT_EQ(f.platform.messages[0].text, "Chargement impossible\r\nStructure de fichier incompatible");
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Chargement impossible\r\nStructure de fichier incompatible", f.dir.file("bad.tcs"),
+            MessageIcon::Error, MessageButtons::Ok }));
     EXPECT_FALSE(f.ws.banks.classificationLoaded);
 }
 

@@ -106,9 +106,9 @@ TEST(ClassificationBank, ABankOfAWrongSizeIsRefusedAndTheLoadedOneStays)
     test::writeBytes(f.dir.file("stdclass.tcs"), bytes);
     EXPECT_FALSE(loadClassificationBank(f.ws));
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    EXPECT_EQ(f.platform.messages[0].text, kBadStructure);
-    EXPECT_EQ(f.platform.messages[0].caption, f.dir.file("stdclass.tcs"));
-    EXPECT_EQ(f.platform.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, kBadStructure, f.dir.file("stdclass.tcs"),
+            MessageIcon::Error, MessageButtons::Ok }));
     EXPECT_EQ(f.ws.banks.classification.entries.size(), 1u);
     EXPECT_EQ(f.classCodes(), (std::vector<std::string> { "A" }));
 }
@@ -280,7 +280,9 @@ TEST(ClassificationBank, ChoosingADamagedBankKeepsItsNameAndReportsItOnce)
     chooseClassificationBank(f.ws);
     EXPECT_EQ(std::string(fixedText(f.ws.cards.header->classificationBankName)), "abime.tcs");
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    EXPECT_EQ(f.platform.messages[0].text, kBadStructure);
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, kBadStructure, f.dir.file("abime.tcs"),
+            MessageIcon::Error, MessageButtons::Ok }));
     EXPECT_EQ(f.ws.cards.firstCard->next->markKind, 1); // the marks of the bank before stay
     EXPECT_TRUE(f.ws.cards.fileModified);
 }
@@ -303,7 +305,9 @@ TEST(ClassificationBank, AFolderOrAPipeInPlaceOfTheBankIsAnErrorNotAWait)
     EXPECT_FALSE(loadClassificationBank(f.ws));
     EXPECT_FALSE(f.ws.banks.classificationLoaded);
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    EXPECT_EQ(f.platform.messages[0].text, "Chargement impossible\r\nErreur de lecture");
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Chargement impossible\r\nErreur de lecture",
+            f.dir.file("stdclass.tcs"), MessageIcon::Error, MessageButtons::Ok }));
 
     setFixedText(f.ws.cards.header->classificationBankName, "tube.tcs");
     ASSERT_EQ(::mkfifo(f.dir.file("tube.tcs").c_str(), 0600), 0);

@@ -1,5 +1,6 @@
 #include "banks/classification_records.h"
 #include "cards/card_record.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -37,17 +38,8 @@ Bytes entryRecord(const std::string &text)
     return r;
 }
 
-void writeBytes(const std::string &path, const Bytes &bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::readBytes;
+using test::writeBytes;
 
 TEST(ClassificationRecords, ReadsSettingsAndEntries)
 {

@@ -88,7 +88,10 @@ TEST_F(ComplementTest, ARefusedWriteIsReportedAndNothingIsShownAsSaved)
     EXPECT_FALSE(session.save(std::string("nouveau"), std::nullopt));
     ASSERT_EQ(f.platform.messages.size(), 1u);
     EXPECT_NE(f.platform.messages[0].text.find("n'ont pas pu être enregistrés"), std::string::npos);
-    EXPECT_EQ(f.platform.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::ActiveDialog,
+            "Les renseignements complémentaires n'ont pas pu être enregistrés dans\r\n" + history() + ".",
+            "Renseignements complémentaires", MessageIcon::Exclamation, MessageButtons::Ok }));
     // The buffer still holds what the file held; a move is refused as well.
     EXPECT_EQ(fixedText(ws.historyBuffer.learningMethods), "m0");
     EXPECT_FALSE(session.move(ComplementMove::Next, std::string("nouveau"), std::nullopt));

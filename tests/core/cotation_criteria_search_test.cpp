@@ -65,7 +65,9 @@ TEST(CotationSearch, TheWordIsLookedForAtTheRangExactly)
         if (c.kept.empty()) {
             EXPECT_EQ(f.ws.cards.currentLevel, 0) << c.rang << c.word;
             ASSERT_EQ(f.platform.messageTexts(), std::vector<std::string> { kNotFound });
-            EXPECT_EQ(f.platform.messages[0].caption, "Recherche sur cotation");
+            EXPECT_EQ(f.platform.messages.at(0),
+                (test::RecordedMessage { MessageOwner::ActiveDialog, "Aucune fiche trouvée",
+                    "Recherche sur cotation", MessageIcon::Exclamation, MessageButtons::Ok }));
         } else {
             EXPECT_EQ(f.ws.cards.currentLevel, 1) << c.rang << c.word;
             EXPECT_EQ(f.levelTitles(1), c.kept) << c.rang << c.word;
@@ -186,7 +188,9 @@ TEST(CriteriaSearch, ValuesOutsideTheListsAreLeftOutAndNoneMeansIncomplete)
         (std::vector<AttemptOutcome> {
             AttemptOutcome::NothingFound, AttemptOutcome::Incomplete, AttemptOutcome::LevelCreated }));
     EXPECT_EQ(f.platform.messageTexts(), std::vector<std::string> { kNotFound });
-    EXPECT_EQ(f.platform.messages[0].caption, "Recherche sur critères");
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::ActiveDialog, "Aucune fiche trouvée", "Recherche sur critères",
+            MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_EQ(f.levelTitles(1), (std::vector<std::string> { "3" }));
     EXPECT_EQ(f.ws.search.history.size(), 1u); // "Z" of the creator is not listed
 }

@@ -161,10 +161,9 @@ TEST_F(FileCommandsTest, SavePromptAnswers)
         EXPECT_EQ(ws.cards.fileModified, c.modifiedAfter);
         EXPECT_EQ(test::fileExists(dir.file("x.tvg")), c.written);
         ASSERT_EQ(platform.messages.size(), 1u);
-        EXPECT_EQ(platform.messages[0].text, kPrompt);
-        EXPECT_EQ(platform.messages[0].caption, dir.file("x.tvg"));
-        EXPECT_EQ(platform.messages[0].icon, MessageIcon::Question);
-        EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(platform.messages.at(0),
+            (test::RecordedMessage { MessageOwner::MainWindow, kPrompt, dir.file("x.tvg"),
+                MessageIcon::Question, MessageButtons::YesNoCancel }));
     }
     // Without changes nothing is asked.
     ws.cards.fileModified = false;
@@ -201,11 +200,12 @@ TEST_F(FileCommandsTest, ModifiedOfferersBankIsAskedAfterTheCardFile)
     platform.answers = { MessageAnswer::Cancel, MessageAnswer::Yes };
     EXPECT_FALSE(confirmClose(ws)); // the bank's question does not change the answer
     ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_EQ(platform.messages[0].caption, "Nouveau.tvg");
-    EXPECT_EQ(platform.messages[1].text, kPrompt);
-    EXPECT_EQ(platform.messages[1].caption, "Offreurs");
-    EXPECT_EQ(platform.messages[1].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(platform.messages[1].icon, MessageIcon::Question);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Enregistrer les modifications avant de quitter ?",
+            "Nouveau.tvg", MessageIcon::Question, MessageButtons::YesNoCancel }));
+    EXPECT_EQ(platform.messages.at(1),
+        (test::RecordedMessage {
+            MessageOwner::MainWindow, kPrompt, "Offreurs", MessageIcon::Question, MessageButtons::YesNo }));
     // Yes saved the bank where it belongs.
     EXPECT_EQ(test::readBytes(bankPath).size(), 41u);
     EXPECT_FALSE(ws.banks.offerersModified);
@@ -334,7 +334,10 @@ TEST_F(FileCommandsTest, MemoryGuardIsAskedOnlyForALargerFile)
     open(path);
     EXPECT_EQ(ws.currentPath, path);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].caption, "Espace mémoire réduit");
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Attention !\r\nPrévoir l'arrêt prochain de la saisie", "Espace mémoire réduit",
+            MessageIcon::Warning, MessageButtons::Ok }));
 
     // Now 10 cards are held: a file of 3 cards does not ask, even with no memory at all.
     sortedSpec().write(dir.file("petit.tvg"));
@@ -453,9 +456,10 @@ TEST_F(FileCommandsTest, AWriteErrorIsReportedAndTheFileOnDiskStaysWhole)
     EXPECT_TRUE(ws.cards.fileModified);
     EXPECT_EQ(test::readBytes(path), before);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, "Enregistrement impossible\r\n" + path + "\r\nDisque plein");
-    EXPECT_EQ(platform.messages[0].caption, path);
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Enregistrement impossible\r\n" + path + "\r\nDisque plein", path, MessageIcon::Error,
+            MessageButtons::Ok }));
     EXPECT_EQ(platform.waitCursorDepth, 0);
 
     // Save As that cannot write keeps the open file's name and its history file's name.
@@ -473,8 +477,10 @@ TEST_F(FileCommandsTest, AWriteErrorIsReportedAndTheFileOnDiskStaysWhole)
     EXPECT_EQ(screen.title, "");
     EXPECT_TRUE(ws.cards.fileModified);
     EXPECT_FALSE(test::fileExists(dir.file("y.tvg")));
-    EXPECT_EQ(platform.messages.back().text,
-        "Enregistrement impossible\r\n" + dir.file("y.tvg") + "\r\nAccès refusé");
+    EXPECT_EQ(platform.messages.back(),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Enregistrement impossible\r\n" + dir.file("y.tvg") + "\r\nAccès refusé", dir.file("y.tvg"),
+            MessageIcon::Error, MessageButtons::Ok }));
 }
 
 TEST_F(FileCommandsTest, RoundTripKeepsCardsOfferersLinksAndSortedOrder)

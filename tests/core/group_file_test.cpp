@@ -1,4 +1,5 @@
 #include "groups/group_file.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,8 @@ Bytes groupRecord(const std::string &path, std::uint8_t found, std::uint8_t zoom
     return r;
 }
 
-void writeBytes(const std::string &path, const Bytes &bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::readBytes;
+using test::writeBytes;
 
 TEST(GroupFile, ReadsTheMembersInOrderAndWritesThemBack)
 {

@@ -232,7 +232,9 @@ TEST_F(GroupTest, KeywordScanLooksAtEveryOffererOfTheFile)
 
     // Its zoom finds no card: nothing to browse or print.
     EXPECT_FALSE(results.zoom(results.foundPaths()));
-    EXPECT_EQ(f.platform.messageTexts(), std::vector<std::string> { "Aucune fiche trouvée" });
+    EXPECT_EQ(f.platform.messages,
+        (std::vector<test::RecordedMessage> { { MessageOwner::ActiveDialog, "Aucune fiche trouvée", "Zoom",
+            MessageIcon::Exclamation, MessageButtons::Ok } }));
     EXPECT_FALSE(results.historyEnabled());
     EXPECT_TRUE(dialogs.historiesShown.empty());
     results.printHistory();

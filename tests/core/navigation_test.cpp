@@ -210,12 +210,9 @@ TEST(GotoCard, RetriesAfterAFailureAndShowsTheCardFound)
     f.dialogs.gotoTexts = { "9", "4" };
     gotoCard(f.ws);
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    const test::RecordedMessage &m = f.platform.messages[0];
-    EXPECT_EQ(m.text, "Aucune fiche trouvée");
-    EXPECT_EQ(m.caption, "Atteindre la fiche");
-    EXPECT_EQ(m.icon, MessageIcon::Exclamation);
-    EXPECT_EQ(m.buttons, MessageButtons::Ok);
-    EXPECT_EQ(m.owner, MessageOwner::ActiveDialog);
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::ActiveDialog, "Aucune fiche trouvée", "Atteindre la fiche",
+            MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_EQ(f.currentIndex(), 3);
     EXPECT_EQ(f.screen.calls, (std::vector<std::string> { "rank 0", "display" }));
 }
@@ -226,7 +223,9 @@ TEST(GotoCard, CancelChangesNothing)
     f.selectAtLevel1({ 0, 4 });
     f.dialogs.gotoTexts = { "2" }; // outside the selection, then Annuler
     gotoCard(f.ws);
-    EXPECT_EQ(f.platform.messageTexts(), std::vector<std::string> { "Aucune fiche trouvée" });
+    EXPECT_EQ(f.platform.messages,
+        (std::vector<test::RecordedMessage> { { MessageOwner::ActiveDialog, "Aucune fiche trouvée",
+            "Atteindre la fiche", MessageIcon::Exclamation, MessageButtons::Ok } }));
     EXPECT_EQ(f.currentIndex(), 0);
     EXPECT_TRUE(f.screen.calls.empty());
     EXPECT_EQ(f.dialogs.runs, std::vector<std::string> { "goto" });

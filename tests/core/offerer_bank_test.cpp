@@ -110,9 +110,9 @@ TEST_F(OffererBankTest, ABankOfABadSizeIsRefusedAndTheBankInMemoryStays)
     test::writeBytes(dir.file("a/b.tmc"), bank);
     open(path);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, kStructure);
-    EXPECT_EQ(platform.messages[0].caption, dir.file("a/b.tmc"));
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, kStructure, dir.file("a/b.tmc"),
+            MessageIcon::Error, MessageButtons::Ok }));
     EXPECT_TRUE(bankOfferers(ws).empty());
 
     // A bank in memory is not replaced by a refused file.
@@ -214,7 +214,10 @@ TEST_F(OffererBankTest, AHeaderNameWithAFolderCountsAsMissingAndIsNeverWritten)
         addBankOfferer(ws, "Nouveau");
         EXPECT_FALSE(saveOffererBank(ws));
         ASSERT_EQ(platform.messages.size(), 1u);
-        EXPECT_EQ(platform.messages[0].caption, "Offreurs");
+        EXPECT_EQ(platform.messages.at(0),
+            (test::RecordedMessage { MessageOwner::MainWindow,
+                "Enregistrement impossible\r\nFichier des offreurs non valide", "Offreurs",
+                MessageIcon::Exclamation, MessageButtons::Ok }));
         EXPECT_TRUE(offererBankModified(ws));
         EXPECT_EQ(test::bankFileNames(test::readBytes(dir.file("b.tmc"))), std::vector<std::string> { "A" });
         EXPECT_EQ(
@@ -242,8 +245,9 @@ TEST_F(OffererBankTest, ChoosingAnotherBank)
     offererDialogs.bankFileAnswers = { std::nullopt };
     chooseOffererBank(ws);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].caption, "Offreurs");
-    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Enregistrer les modifications avant de quitter ?",
+            "Offreurs", MessageIcon::Question, MessageButtons::YesNo }));
     EXPECT_EQ(offererDialogs.bankFolderShown, dir.file("a"));
     EXPECT_EQ(offererDialogs.bankFilesShown,
         (std::vector<std::string> { "autre.tmc", "b.tmc", "casse.tmc", "mauvaise.tmc" }));

@@ -80,7 +80,9 @@ TEST(OffererSearch, MatchesWithSignsAndOneStepOfLinks)
         searchByOfferers(f.ws);
         if (r.titles.empty()) {
             EXPECT_EQ(f.ws.cards.currentLevel, 0);
-            EXPECT_EQ(f.platform.messageTexts(), Names { "Aucune fiche trouvée" });
+            EXPECT_EQ(f.platform.messages,
+                (std::vector<test::RecordedMessage> { { MessageOwner::ActiveDialog, "Aucune fiche trouvée",
+                    "Recherche sur offreurs", MessageIcon::Exclamation, MessageButtons::Ok } }));
             EXPECT_TRUE(f.ws.search.history.empty());
             continue;
         }
@@ -176,12 +178,9 @@ TEST(OffererSearch, VoirLiens)
     EXPECT_EQ(f.offererDialogs.linkListsShown[0].first, "Mairie");
     EXPECT_EQ(f.offererDialogs.linkListsShown[0].second, Names { "Club" });
     // Without links, not in the bank, or not in its exact letters: the message.
-    ASSERT_EQ(f.platform.messages.size(), 3u);
-    for (const RecordedMessage &m : f.platform.messages) {
-        EXPECT_EQ(m.text, "Aucun lien pour ce mot");
-        EXPECT_EQ(m.caption, "Lien entre offreurs");
-        EXPECT_EQ(m.icon, MessageIcon::Exclamation);
-    }
+    const RecordedMessage noLink { MessageOwner::ActiveDialog, "Aucun lien pour ce mot",
+        "Lien entre offreurs", MessageIcon::Exclamation, MessageButtons::Ok };
+    EXPECT_EQ(f.platform.messages, std::vector<RecordedMessage>(3, noLink));
 }
 
 TEST(OffererSearch, RunningTheLevelAgainStartsFromItsCriteria)

@@ -1,6 +1,7 @@
 #include "banks/offerers_bank_records.h"
 #include "cards/card_record.h"
 #include "common/safe_file.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ void pushOfferer(Bytes &out, const std::string &name, std::uint16_t number)
         out.push_back(0xAA);
     for (std::size_t i = 0; i < 31; ++i)
         out.push_back(i < name.size() ? static_cast<std::uint8_t>(name[i]) : (i == name.size() ? 0 : 0x5A));
-    out.push_back(static_cast<std::uint8_t>(number & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(number >> 8));
+    out.resize(out.size() + 2);
+    test::putU16(out, out.size() - 2, number);
     for (int i = 0; i < 4; ++i)
         out.push_back(0xBB);
 }
@@ -32,23 +33,13 @@ void pushLink(Bytes &out, std::uint16_t from, std::uint16_t to)
 {
     for (int i = 0; i < 12; ++i)
         out.push_back(0xCC);
-    out.push_back(static_cast<std::uint8_t>(from & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(from >> 8));
-    out.push_back(static_cast<std::uint8_t>(to & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(to >> 8));
+    out.resize(out.size() + 4);
+    test::putU16(out, out.size() - 4, from);
+    test::putU16(out, out.size() - 2, to);
 }
 
-void writeBytes(const std::string &path, const Bytes &bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::readBytes;
+using test::writeBytes;
 
 std::vector<std::string> names(const OffererBank &bank)
 {

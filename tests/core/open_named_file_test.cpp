@@ -62,7 +62,7 @@ TEST(OpenNamedFile, SameOutcomeAsTheOpenCommand)
         openCardFileAt(named.ws, path);
 
         EXPECT_TRUE(named.platform.fileDialogExtensions.empty()) << c.file; // no file dialog
-        EXPECT_EQ(named.platform.messageTexts(), menu.platform.messageTexts()) << c.file;
+        EXPECT_EQ(named.platform.messages, menu.platform.messages) << c.file;
         EXPECT_EQ(named.screen.title, menu.screen.title) << c.file;
         EXPECT_EQ(named.ws.currentPath, c.opens ? path : std::string(kNewFileName)) << c.file;
         EXPECT_EQ(named.ws.currentPath, menu.ws.currentPath) << c.file;

@@ -51,8 +51,9 @@ TEST(SearchByTitle, WholeTitleIsCheckedAgainstTheListThenComparedExactly)
         (std::vector<AttemptOutcome> { AttemptOutcome::Incomplete, AttemptOutcome::Incomplete,
             AttemptOutcome::NothingFound, AttemptOutcome::LevelCreated }));
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    EXPECT_EQ(f.platform.messages[0].text, "Aucune fiche trouvée");
-    EXPECT_EQ(f.platform.messages[0].caption, "Recherche sur le titre");
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::ActiveDialog, "Aucune fiche trouvée", "Recherche sur le titre",
+            MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_EQ(f.levelTitles(1), (Lines { "Nage" }));
     ASSERT_EQ(f.ws.search.history.size(), 1u);
     EXPECT_EQ(f.ws.search.history.front().kind, kind::WholeTitle);
@@ -173,7 +174,9 @@ TEST(SearchByStudent, UnlistedTextsAreIncompleteAndOtherLettersFindNothing)
         (std::vector<AttemptOutcome> { AttemptOutcome::Incomplete, AttemptOutcome::Incomplete,
             AttemptOutcome::Incomplete, AttemptOutcome::NothingFound }));
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    EXPECT_EQ(f.platform.messages[0].caption, "Recherche sur Breveté");
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::ActiveDialog, "Aucune fiche trouvée", "Recherche sur Breveté",
+            MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_TRUE(f.ws.search.history.empty());
     EXPECT_EQ(f.ws.cards.currentLevel, 0);
 }

@@ -137,9 +137,9 @@ TEST(SearchSelection, NothingFoundKeepsTheDialogOpenAndLeavesNoEntry)
     searchByBrevetCount(f.ws);
 
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    EXPECT_EQ(f.platform.messages[0].text, "Aucune fiche trouvée");
-    EXPECT_EQ(f.platform.messages[0].caption, "Recherche sur nombre de brevets");
-    EXPECT_EQ(f.platform.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::ActiveDialog, "Aucune fiche trouvée",
+            "Recherche sur nombre de brevets", MessageIcon::Exclamation, MessageButtons::Ok }));
     // The second OK press of the same dialog created the level; only its entry is kept.
     EXPECT_EQ(f.searchDialogs.outcomes,
         (std::vector<AttemptOutcome> { AttemptOutcome::NothingFound, AttemptOutcome::LevelCreated }));
@@ -184,9 +184,9 @@ TEST(SearchSelection, NinthSearchIsRefusedBeforeItsDialog)
 
     searchByTitle(f.ws);
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    EXPECT_EQ(f.platform.messages[0].text, "Niveau maximum de sélection atteint");
-    EXPECT_EQ(f.platform.messages[0].caption, "Sélection impossible");
-    EXPECT_EQ(f.platform.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Niveau maximum de sélection atteint",
+            "Sélection impossible", MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_EQ(f.searchDialogs.runs.size(), 8u); // no title dialog
     EXPECT_EQ(f.ws.cards.currentLevel, 8);
     EXPECT_EQ(f.history(), before);

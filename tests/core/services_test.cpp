@@ -49,10 +49,13 @@ TEST_F(ServicesTest, MemoryGuardAnswersAndWarnsAroundTheMargin)
     }
     // The two texts, icons and owner as the user sees them.
     ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_EQ(platform.messages[0].text, "Veuillez enregistrer\r\net fermer l'application");
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
-    EXPECT_EQ(platform.messages[1].text, "Attention !\r\nPrévoir l'arrêt prochain de la saisie");
-    EXPECT_EQ(platform.messages[1].icon, MessageIcon::Warning);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Veuillez enregistrer\r\net fermer l'application",
+            "Espace mémoire insuffisant", MessageIcon::Error, MessageButtons::Ok }));
+    EXPECT_EQ(platform.messages.at(1),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Attention !\r\nPrévoir l'arrêt prochain de la saisie", "Espace mémoire réduit",
+            MessageIcon::Warning, MessageButtons::Ok }));
     for (const auto &m : platform.messages) {
         EXPECT_EQ(m.owner, MessageOwner::MainWindow);
         EXPECT_EQ(m.buttons, MessageButtons::Ok);
@@ -72,9 +75,10 @@ TEST_F(ServicesTest, FileStructureCheckRefusesASizeThatIsNotAMultiple)
     EXPECT_FALSE(checkFileStructure(ws, dir.file("b"), 407));
     EXPECT_EQ(ws.lastFileSize, 815u);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, "Chargement impossible\r\nStructure de fichier incompatible");
-    EXPECT_EQ(platform.messages[0].caption, dir.file("b"));
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Chargement impossible\r\nStructure de fichier incompatible", dir.file("b"), MessageIcon::Error,
+            MessageButtons::Ok }));
 
     // Record size 0 passes anything; a missing file passes with size 0.
     EXPECT_TRUE(checkFileStructure(ws, dir.file("b"), 0));

@@ -176,7 +176,10 @@ TEST(LabelSettingsTest, ZeroLabelsPerLineIsRefusedAndEmptyPitchesStoreZero)
     EXPECT_EQ(f.printDialogs.labelInitial.pitchX, "700");
     // The two refusals, in French, the dialog staying open.
     ASSERT_EQ(f.platform.messages.size(), 2u);
-    EXPECT_EQ(f.platform.messages[0].text, "Le nombre d'étiquettes par ligne doit être d'au moins 1.");
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::ActiveDialog,
+            "Le nombre d'étiquettes par ligne doit être d'au moins 1.", "Impression des étiquettes",
+            MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_EQ(f.ws.cards.header->labelsPerLine, 2);
     EXPECT_EQ(f.ws.cards.header->labelPitchX, 0);
     EXPECT_TRUE(f.ws.cards.fileModified);

@@ -65,7 +65,9 @@ TEST_F(StudentFilesTest, AClassFileTooLargeForTheMemoryIsRefused)
     EXPECT_FALSE(open(big));
     EXPECT_EQ(ws.students.className, "CM2");
     ASSERT_FALSE(platform.messages.empty());
-    EXPECT_EQ(platform.messages[0].caption, "Espace m\xC3\xA9moire insuffisant");
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Veuillez enregistrer\r\net fermer l'application",
+            "Espace m\xC3\xA9moire insuffisant", MessageIcon::Error, MessageButtons::Ok }));
 
     platform.memory = 64 * 1024 * 1024;
     platform.messages.clear();
@@ -81,7 +83,9 @@ TEST_F(StudentFilesTest, AStudentHistoryTooLargeOrSpecialIsNotLoaded)
     platform.messages.clear();
     showStudentHistory(ws);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, "Historique absent");
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Historique absent", "Historique des brevets",
+            MessageIcon::Exclamation, MessageButtons::Ok }));
     fs::remove(history);
 
     // Too large for the memory left: the memory message, nothing loaded.
@@ -90,7 +94,9 @@ TEST_F(StudentFilesTest, AStudentHistoryTooLargeOrSpecialIsNotLoaded)
     platform.messages.clear();
     showStudentHistory(ws);
     ASSERT_FALSE(platform.messages.empty());
-    EXPECT_EQ(platform.messages[0].caption, "Espace m\xC3\xA9moire insuffisant");
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Veuillez enregistrer\r\net fermer l'application",
+            "Espace m\xC3\xA9moire insuffisant", MessageIcon::Error, MessageButtons::Ok }));
     EXPECT_TRUE(ws.students.studentHistory.empty());
 }
 

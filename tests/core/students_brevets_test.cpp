@@ -7,6 +7,7 @@
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
 #include "support/fake_student_dialogs.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -24,33 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes readBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string &path, const Bytes &bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void put(Bytes &b, std::size_t at, const std::string &text)
-{
-    std::memcpy(b.data() + at, text.data(), text.size());
-}
-
-std::string textAt(const Bytes &b, std::size_t at, std::size_t size)
-{
-    std::string s(reinterpret_cast<const char *>(b.data() + at), size);
-    return s.substr(0, s.find('\0'));
-}
-
-std::uint16_t wordAt(const Bytes &b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
+using test::getText;
+using test::getU16;
+using test::putText;
+using test::putU16;
+using test::readBytes;
+using test::writeBytes;
 
 StudentHistoryEntry entry(const std::string &title, CalendarDate prepared, CalendarDate validated = {})
 {
@@ -99,15 +79,13 @@ protected:
 
         historyBefore.assign(4 * kHist, 0);
         for (std::size_t n = 0; n < 4; ++n) {
-            put(historyBefore, n * kHist, "Observer\r\nParler " + std::to_string(n));
-            put(historyBefore, n * kHist + 1001, "Lire un texte " + std::to_string(n));
+            putText(historyBefore, n * kHist, "Observer\r\nParler " + std::to_string(n));
+            putText(historyBefore, n * kHist + 1001, "Lire un texte " + std::to_string(n));
         }
         writeBytes(historyPath(), historyBefore);
 
         fs::create_directory(dir.file("classe"));
-        std::ofstream cls(dir.file("classe/CM2.TCL"), std::ios::binary);
-        cls.write("ELEVEA\0\0\0\0\0\0\0ELEVEB\0\0\0\0\0\0\0", 26);
-        cls.close();
+        writeBytes(dir.file("classe/CM2.TCL"), test::classFileBytes({ "ELEVEA", "ELEVEB" }));
         platform.openPaths.push_back(dir.file("classe/CM2.TCL"));
         EXPECT_TRUE(openClass(ws));
         screen.calls.clear();
@@ -169,7 +147,7 @@ protected:
         setFieldText(c, FieldAvailability, kAvailableBrevete);
         c.studentEntry = n;
         Bytes h = historyBefore;
-        put(h, c.sequenceNo * kHist + 2002, std::string("ELEVEA.CM2"));
+        putText(h, c.sequenceNo * kHist + 2002, std::string("ELEVEA.CM2"));
         h[c.sequenceNo * kHist + 2015] = static_cast<std::uint8_t>(n);
         writeBytes(historyPath(), h);
     }
@@ -198,10 +176,9 @@ TEST_F(BrevetsTest, PrepareAsksThenRecordsInTheCardAndBothFiles)
     prepareCurrent();
 
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, "Brevet\r\nCalcul\r\npar\r\nELEVEA.CM2");
-    EXPECT_EQ(platform.messages[0].caption, "Confirmation Brevet");
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Question);
-    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Brevet\r\nCalcul\r\npar\r\nELEVEA.CM2",
+            "Confirmation Brevet", MessageIcon::Question, MessageButtons::YesNo }));
     EXPECT_EQ(platform.beeps, 0);
 
     EXPECT_EQ(availability(1), kAvailableBrevete);
@@ -215,19 +192,17 @@ TEST_F(BrevetsTest, PrepareAsksThenRecordsInTheCardAndBothFiles)
     Bytes s = readBytes(studentPath());
     ASSERT_EQ(s.size(), 142u);
     Bytes expected(142, 0);
-    put(expected, 0, "Calcul");
-    put(expected, 61, "     2");
+    putText(expected, 0, "Calcul");
+    putText(expected, 61, "     2");
     const std::uint16_t date[4] = { 2026, 12, 22, 2 };
-    for (int i = 0; i < 4; ++i) {
-        expected[122 + 2 * i] = static_cast<std::uint8_t>(date[i] & 0xFF);
-        expected[123 + 2 * i] = static_cast<std::uint8_t>(date[i] >> 8);
-    }
+    for (int i = 0; i < 4; ++i)
+        putU16(expected, 122 + 2 * static_cast<std::size_t>(i), date[i]);
     EXPECT_EQ(s, expected);
 
     // The card's history record names the student and the entry; the other bytes stay.
     Bytes h = readBytes(historyPath());
     Bytes hExpected = historyBefore;
-    put(hExpected, kHist + 2002, "ELEVEA.CM2");
+    putText(hExpected, kHist + 2002, "ELEVEA.CM2");
     EXPECT_EQ(h, hExpected);
 
     // A second brevet by the same student is the next entry of the same file.
@@ -238,11 +213,11 @@ TEST_F(BrevetsTest, PrepareAsksThenRecordsInTheCardAndBothFiles)
     s = readBytes(studentPath());
     ASSERT_EQ(s.size(), 284u);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), s.begin()));
-    EXPECT_EQ(textAt(s, 142, 61), "Dessin");
-    EXPECT_EQ(wordAt(s, 142 + 122), 2027);
+    EXPECT_EQ(getText(s, 142, 61), "Dessin");
+    EXPECT_EQ(getU16(s, 142 + 122), 2027);
     h = readBytes(historyPath());
-    EXPECT_EQ(textAt(h, 2 * kHist + 2002, 13), "ELEVEA.CM2");
-    EXPECT_EQ(wordAt(h, 2 * kHist + 2015), 1);
+    EXPECT_EQ(getText(h, 2 * kHist + 2002, 13), "ELEVEA.CM2");
+    EXPECT_EQ(getU16(h, 2 * kHist + 2015), 1);
 }
 
 TEST_F(BrevetsTest, ConfirmationShowsAccentedTitlesAndTheChosenStudent)
@@ -251,7 +226,10 @@ TEST_F(BrevetsTest, ConfirmationShowsAccentedTitlesAndTheChosenStudent)
     platform.answers.push_back(MessageAnswer::No);
     prepareBrevet(ws);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, "Brevet\r\nLecture à voix haute\r\npar\r\nELEVEB.CM2");
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Brevet\r\nLecture à voix haute\r\npar\r\nELEVEB.CM2", "Confirmation Brevet",
+            MessageIcon::Question, MessageButtons::YesNo }));
 }
 
 TEST_F(BrevetsTest, AnsweringNoChangesNothing)
@@ -352,19 +330,19 @@ TEST_F(BrevetsTest, ValidateEmptiesTheRecordAndDatesTheEntry)
     validateCurrent();
 
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(
-        platform.messages[0].text, "Validation du brevet   \r\nLecture à voix haute\r\n   \r\nELEVEA.CM2");
-    EXPECT_EQ(platform.messages[0].caption, "Confirmation Validation ");
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Question);
-    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Validation du brevet   \r\nLecture à voix haute\r\n   \r\nELEVEA.CM2", "Confirmation Validation ",
+            MessageIcon::Question, MessageButtons::YesNo }));
 
     EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord());
 
     Bytes s = readBytes(studentPath());
     ASSERT_EQ(s.size(), 284u);
     Bytes expected = studentBefore;
-    const std::uint8_t date[8] = { 0xCD, 0x07, 3, 0, 2, 0, 0, 0 };
-    std::memcpy(expected.data() + 142 + 130, date, 8);
+    const std::uint16_t date[4] = { 1997, 3, 2, 0 };
+    for (int i = 0; i < 4; ++i)
+        putU16(expected, 142 + 130 + 2 * static_cast<std::size_t>(i), date[i]);
     EXPECT_EQ(s, expected);
 
     EXPECT_TRUE(fieldView(card(0), FieldObtainedBy).empty());
@@ -383,11 +361,11 @@ TEST_F(BrevetsTest, PrepareThenValidateLeavesAValidatedEntry)
     EXPECT_EQ(readBytes(historyPath()), historyBefore);
     Bytes s = readBytes(studentPath());
     ASSERT_EQ(s.size(), 142u);
-    EXPECT_EQ(wordAt(s, 122), 2026);
-    EXPECT_EQ(wordAt(s, 130), 2027);
-    EXPECT_EQ(wordAt(s, 132), 6);
-    EXPECT_EQ(wordAt(s, 134), 30);
-    EXPECT_EQ(wordAt(s, 136), 3);
+    EXPECT_EQ(getU16(s, 122), 2026);
+    EXPECT_EQ(getU16(s, 130), 2027);
+    EXPECT_EQ(getU16(s, 132), 6);
+    EXPECT_EQ(getU16(s, 134), 30);
+    EXPECT_EQ(getU16(s, 136), 3);
     EXPECT_EQ(availability(0), kAvailable);
 }
 
@@ -431,37 +409,50 @@ TEST_F(BrevetsTest, PrepareCreatesAMissingHistoryFile)
     prepareCurrent();
     Bytes h = readBytes(dir.file("X.tv0"));
     ASSERT_EQ(h.size(), 4 * kHist);
-    EXPECT_EQ(textAt(h, 2002, 13), "ELEVEA.CM2");
+    EXPECT_EQ(getText(h, 2002, 13), "ELEVEA.CM2");
     EXPECT_EQ(readBytes(studentPath()).size(), 142u);
     EXPECT_EQ(card(0).brevetCount, 5);
 }
 
-TEST_F(BrevetsTest, PrepareWritesNothingWhenTheHistoryFileCannotBeCreated)
+// A preparation whose history file or student file cannot be created is refused with a
+// message: the card stays available, as it will be after a reopen, and nothing is written.
+TEST_F(BrevetsTest, PrepareWritesNothingWhenAFileCannotBeCreated)
 {
-    ws.currentPath = dir.file("absent/X.tvg");
-    prepareCurrent();
-    // Refused with a message: the card stays available, as it will be after a reopen.
-    EXPECT_EQ(availability(0), kAvailable);
-    EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "");
-    EXPECT_EQ(card(0).brevetCount, 4);
-    EXPECT_FALSE(ws.cards.fileModified);
-    ASSERT_EQ(platform.messages.size(), 2u); // the confirmation, then the refusal
-    EXPECT_EQ(platform.messages[1].text.rfind("Enregistrement impossible\r\n", 0), 0u)
-        << platform.messages[1].text;
-    EXPECT_FALSE(fs::exists(studentPath()));
-    EXPECT_FALSE(fs::exists(dir.file("absent")));
-}
+    struct Case
+    {
+        const char *what;
+        std::string cardFile; // the open card file, beside its history file
+        bool folderAsStudentFile; // a folder stands where the student file would be
+        std::string named; // the file the refusal names
+    };
+    const Case cases[] = {
+        { "history file in a missing folder", dir.file("absent/X.tvg"), false, dir.file("absent/X.TV0") },
+        { "folder in place of the student file", dir.file("X.tvg"), true, studentPath() },
+    };
+    for (const Case &c : cases) {
+        fs::remove_all(studentPath());
+        writeBytes(historyPath(), historyBefore);
+        if (c.folderAsStudentFile)
+            fs::create_directory(studentPath());
+        ws.currentPath = c.cardFile;
+        ws.cards.fileModified = false;
+        platform.messages.clear();
+        prepareCurrent();
 
-TEST_F(BrevetsTest, PrepareWritesNothingWhenTheStudentFileCannotBeCreated)
-{
-    fs::create_directory(studentPath()); // a folder stands where the file would be
-    prepareCurrent();
-    EXPECT_EQ(availability(0), kAvailable);
-    EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "");
-    ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_NE(platform.messages[1].text.find(studentPath()), std::string::npos) << platform.messages[1].text;
-    EXPECT_EQ(card(0).brevetCount, 4);
-    EXPECT_EQ(readBytes(historyPath()), historyBefore);
+        EXPECT_EQ(availability(0), kAvailable) << c.what;
+        EXPECT_EQ(fieldView(card(0), FieldObtainedBy), "") << c.what;
+        EXPECT_EQ(card(0).brevetCount, 4) << c.what;
+        EXPECT_FALSE(ws.cards.fileModified) << c.what;
+        EXPECT_EQ(readBytes(historyPath()), historyBefore) << c.what;
+        EXPECT_EQ(fs::exists(studentPath()), c.folderAsStudentFile) << c.what;
+        EXPECT_FALSE(fs::is_regular_file(studentPath())) << c.what;
+        EXPECT_FALSE(fs::exists(dir.file("absent"))) << c.what;
+        ASSERT_EQ(platform.messages.size(), 2u) << c.what; // the confirmation, then the refusal
+        EXPECT_EQ(platform.messages[1].text.rfind("Enregistrement impossible\r\n", 0), 0u)
+            << c.what << ": " << platform.messages[1].text;
+        EXPECT_NE(platform.messages[1].text.find(c.named), std::string::npos)
+            << c.what << ": " << platform.messages[1].text;
+    }
 }
 
 // A preparation the disk refuses is reported and changes nothing: neither the card (which
@@ -587,42 +578,46 @@ TEST_F(BrevetsTest, ValidateFindsTheStudentFileIgnoringCase)
     writeEntries(studentPath("Elevea.Cm2"), { entry("Lecture", { 1996, 3, 2, 6 }) });
     markPrepared(0);
     validateCurrent();
-    EXPECT_EQ(wordAt(readBytes(studentPath("Elevea.Cm2")), 130), 2026);
+    EXPECT_EQ(getU16(readBytes(studentPath("Elevea.Cm2")), 130), 2026);
 }
 
 // Failures of the validation: the card is freed in every case; what reaches the disk varies.
-TEST_F(BrevetsTest, ValidateWithoutHistoryFileWritesNothing)
+TEST_F(BrevetsTest, AValidationThatCannotDateTheEntryStillFreesTheCard)
 {
-    writeEntries(studentPath(), { entry("Lecture", { 1996, 3, 2, 6 }) });
-    markPrepared(0);
-    fs::remove(historyPath());
-    Bytes student = readBytes(studentPath());
-    validateCurrent();
-    EXPECT_EQ(readBytes(studentPath()), student);
-    EXPECT_FALSE(fs::exists(historyPath()));
-    EXPECT_FALSE(fs::exists(dir.file("X.tv0")));
-    EXPECT_EQ(availability(0), kAvailable);
-    EXPECT_TRUE(fieldView(card(0), FieldObtainedBy).empty());
-}
+    struct Case
+    {
+        const char *what;
+        bool studentFile; // the student's file holds one entry
+        std::uint16_t entry; // the entry number the card names
+        bool historyFile; // the history file is there
+    };
+    const Case cases[] = {
+        { "no history file: nothing is written", true, 0, false },
+        { "no student file: the record is still emptied", false, 0, true },
+        { "an entry beyond the end: nothing is dated", true, 1, true },
+    };
+    for (const Case &c : cases) {
+        fs::remove(studentPath());
+        if (c.studentFile)
+            writeEntries(studentPath(), { entry("Lecture", { 1996, 3, 2, 6 }) });
+        markPrepared(c.entry);
+        if (!c.historyFile)
+            fs::remove(historyPath());
+        const Bytes student = readBytes(studentPath());
+        platform.answers.clear();
+        validateCurrent();
 
-TEST_F(BrevetsTest, ValidateWithoutStudentFileStillEmptiesTheRecord)
-{
-    markPrepared(0);
-    validateCurrent();
-    EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord());
-    EXPECT_FALSE(fs::exists(studentPath()));
-    EXPECT_EQ(availability(0), kAvailable);
-}
-
-TEST_F(BrevetsTest, ValidateWithAnEntryBeyondTheEndDatesNothing)
-{
-    writeEntries(studentPath(), { entry("Lecture", { 1996, 3, 2, 6 }) });
-    markPrepared(1);
-    Bytes student = readBytes(studentPath());
-    validateCurrent();
-    EXPECT_EQ(readBytes(studentPath()), student);
-    EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord());
-    EXPECT_EQ(availability(0), kAvailable);
+        EXPECT_EQ(fs::exists(studentPath()), c.studentFile) << c.what;
+        EXPECT_EQ(readBytes(studentPath()), student) << c.what;
+        if (c.historyFile) {
+            EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord()) << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists(historyPath())) << c.what;
+            EXPECT_FALSE(fs::exists(dir.file("X.tv0"))) << c.what;
+        }
+        EXPECT_EQ(availability(0), kAvailable) << c.what;
+        EXPECT_TRUE(fieldView(card(0), FieldObtainedBy).empty()) << c.what;
+    }
 }
 
 TEST_F(BrevetsTest, ValidateNeverWritesOutsideTheClassFolder)
@@ -651,12 +646,12 @@ TEST_F(BrevetsTest, StudentHistoryNeedsAClassAndAFile)
     showStudentHistory(ws);
 
     ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_EQ(platform.messages[0].text, "Historique absent");
-    EXPECT_EQ(platform.messages[0].caption, "Historique des brevets");
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(platform.messages[1].text, "Aucun breveté désigné");
-    EXPECT_EQ(platform.messages[1].caption, "Historique impossible");
-    EXPECT_EQ(platform.messages[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Historique absent", "Historique des brevets",
+            MessageIcon::Exclamation, MessageButtons::Ok }));
+    EXPECT_EQ(platform.messages.at(1),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Aucun breveté désigné", "Historique impossible",
+            MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_TRUE(studentDialogs.historyViews.empty());
 }
 
@@ -698,10 +693,9 @@ TEST_F(BrevetsTest, BrevetCountInWords)
         card(0).brevetCount = count;
         showBrevetCount(ws);
         ASSERT_FALSE(platform.messages.empty());
-        EXPECT_EQ(platform.messages.back().text, text);
-        EXPECT_EQ(platform.messages.back().caption, "Lecture à voix haute");
-        EXPECT_EQ(platform.messages.back().icon, MessageIcon::Information);
-        EXPECT_EQ(platform.messages.back().buttons, MessageButtons::Ok);
+        EXPECT_EQ(platform.messages.back(),
+            (test::RecordedMessage { MessageOwner::MainWindow, text, "Lecture à voix haute",
+                MessageIcon::Information, MessageButtons::Ok }));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
 #include "support/fake_student_dialogs.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,7 @@ namespace {
 // Writes a class file of 13-byte records; the link bytes hold garbage, as they may on disk.
 void writeClassFile(const std::string &path, const std::vector<std::string> &names)
 {
-    std::ofstream out(path, std::ios::binary);
-    for (const auto &n : names) {
-        char rec[13];
-        std::memset(rec, 0, 9);
-        std::memcpy(rec, n.data(), n.size());
-        std::memset(rec + 9, 0x5A, 4);
-        out.write(rec, 13);
-    }
+    test::writeBytes(path, test::classFileBytes(names, 0x5A));
 }
 
 void writeEntries(const std::string &path, const std::vector<std::string> &titles)
@@ -196,9 +190,11 @@ TEST_F(KeptClassTest, AClassNameLongerThanThreeCharacters)
     EXPECT_FALSE(open(dir.file("CM2B.TCL")));
     expectCm2Kept();
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].caption, "Ouverture de la classe");
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Le nom de la classe « CM2B » est trop long.\r\nIl sert d'extension aux fichiers des élèves et "
+            "doit avoir au plus 3 caractères.",
+            "Ouverture de la classe", MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_NE(platform.messages[0].text.find("3 caractères"), std::string::npos);
 }
 

@@ -1,5 +1,7 @@
 #include "support/fake_platform.h"
 
+#include <ostream>
+
 #ifdef TAVORNE_FAKE_PLATFORM_FAILS_TESTS
 #include <gtest/gtest.h>
 #endif
@@ -19,7 +21,80 @@ private:
     RecordedProgress *log_;
 };
 
+const char *ownerName(MessageOwner owner)
+{
+    switch (owner) {
+    case MessageOwner::MainWindow:
+        return "MainWindow";
+    case MessageOwner::ActiveDialog:
+        return "ActiveDialog";
+    case MessageOwner::None:
+        return "None";
+    }
+    return "?";
+}
+
+const char *iconName(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Exclamation:
+        return "Exclamation";
+    case MessageIcon::Question:
+        return "Question";
+    case MessageIcon::Error:
+        return "Error";
+    case MessageIcon::Information:
+        return "Information";
+    case MessageIcon::Warning:
+        return "Warning";
+    }
+    return "?";
+}
+
+const char *buttonsName(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return "Ok";
+    case MessageButtons::YesNo:
+        return "YesNo";
+    case MessageButtons::YesNoCancel:
+        return "YesNoCancel";
+    }
+    return "?";
+}
+
+// The text as a C++ literal would spell it, so that line breaks and bytes outside ASCII show.
+void printQuoted(const std::string &text, std::ostream &out)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out << '"';
+    for (unsigned char c : text) {
+        if (c == '\r')
+            out << "\\r";
+        else if (c == '\n')
+            out << "\\n";
+        else if (c == '"' || c == '\\')
+            out << '\\' << c;
+        else if (c < 0x20 || c >= 0x7F)
+            out << "\\x" << hex[c >> 4] << hex[c & 0xF] << "\"\"";
+        else
+            out << c;
+    }
+    out << '"';
+}
+
 } // namespace
+
+void PrintTo(const RecordedMessage &message, std::ostream *out)
+{
+    *out << "{MessageOwner::" << ownerName(message.owner) << ", ";
+    printQuoted(message.text, *out);
+    *out << ", ";
+    printQuoted(message.caption, *out);
+    *out << ", MessageIcon::" << iconName(message.icon)
+         << ", MessageButtons::" << buttonsName(message.buttons) << "}";
+}
 
 MessageAnswer FakePlatform::messageBox(MessageOwner owner, const std::string &text, const std::string &caption,
                                        MessageIcon icon, MessageButtons buttons)

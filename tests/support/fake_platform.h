@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <deque>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +19,11 @@ struct RecordedMessage
     std::string caption;
     MessageIcon icon;
     MessageButtons buttons;
+
+    bool operator==(const RecordedMessage &) const = default;
 };
+// Shows the whole message when a check of it fails.
+void PrintTo(const RecordedMessage &message, std::ostream *out);
 
 struct RecordedProgress
 {

@@ -147,6 +147,19 @@ Bytes historyRecordBytes(const std::string &learningMethods, const std::string &
     return b;
 }
 
+Bytes classFileBytes(const std::vector<std::string> &names, std::uint8_t linkFill)
+{
+    Bytes b;
+    for (const std::string &name : names) {
+        Bytes record(13, 0);
+        putText(record, 0, name.substr(0, 9)); // nine letters leave no NUL
+        for (std::size_t i = 9; i < 13; ++i)
+            record[i] = linkFill;
+        b.insert(b.end(), record.begin(), record.end());
+    }
+    return b;
+}
+
 void writeBytes(const std::string &path, const Bytes &bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -61,6 +61,9 @@ Bytes fileOffererBytes(const std::string &name, std::uint16_t number);
 Bytes cardOffererLinkBytes(std::uint16_t linkNo, std::uint16_t cardNo, std::uint16_t offererNo);
 Bytes historyRecordBytes(const std::string &learningMethods = {}, const std::string &validationTests = {},
     const std::string &studentFile = {}, std::uint16_t studentEntry = 0);
+// A class file: one 13-byte record per student, the name in 9 bytes (NUL-padded, cut at 9) and the
+// 4 link bytes filled with `linkFill` (they mean nothing on disk).
+Bytes classFileBytes(const std::vector<std::string> &names, std::uint8_t linkFill = 0);
 
 void writeBytes(const std::string &path, const Bytes &bytes);
 Bytes readBytes(const std::string &path); // empty when missing

@@ -59,14 +59,7 @@ ToolRun runToolAt(const std::filesystem::path &tool, const std::filesystem::path
 
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return readBytes(path.string());
 }
 
 std::vector<std::string> lines(const std::string &text)

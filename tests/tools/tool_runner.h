@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built tavorne-tool with arguments and a standard input, and keeps what it
 // printed and its exit status; plus small file helpers for the tool's tests.
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 #include <cstdint>
@@ -24,8 +25,8 @@ ToolRun runTool(
 ToolRun runToolAt(const std::filesystem::path &tool, const std::filesystem::path &dir,
     const std::vector<std::string> &args, const std::string &input = {});
 
+// The bytes of the file at `path` (empty when missing).
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path &path);
-void writeBytes(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes);
 std::vector<std::string> lines(const std::string &text);
 // The names of the files of a folder, sorted.
 std::vector<std::string> folderFiles(const std::filesystem::path &dir);

@@ -126,8 +126,9 @@ TEST(DeleteCardDialog, NoKeepsItOpenThenYesRemovesTheCard)
     EXPECT_TRUE(stillOpenAfterNo);
     EXPECT_TRUE(choiceKept);
     ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_EQ(platform.messages[0].text, "Confirmation de la suppression");
-    EXPECT_EQ(platform.messages[0].caption, "Suppression de la fiche");
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::ActiveDialog, "Confirmation de la suppression",
+            "Suppression de la fiche", MessageIcon::Question, MessageButtons::YesNo }));
     EXPECT_EQ(ws.cards.cardCount, 2u);
     EXPECT_EQ(sortedTitles(ws), (std::vector<std::string>{"Lecture", "Dessin"}));
     EXPECT_EQ(fieldView(*ws.cards.currentCard, FieldTitle), "Dessin"); // its successor
@@ -181,8 +182,9 @@ TEST(GotoDialog, EmptyStaysOpenUnknownWarnsKnownMoves)
     EXPECT_TRUE(openAfterEmpty);
     EXPECT_TRUE(openAfterUnknown);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, "Aucune fiche trouvée");
-    EXPECT_EQ(platform.messages[0].caption, "Atteindre la fiche");
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::ActiveDialog, "Aucune fiche trouvée", "Atteindre la fiche",
+            MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_EQ(fieldView(*w.workspace().cards.currentCard, FieldTitle), "Calcul");
 }
 

@@ -201,7 +201,10 @@ TEST_F(ComplementDialogTest, ARefusedWriteKeepsTheDialogOpenWithTheText)
     EXPECT_EQ(edit(&d, 101)->toPlainText(), "nouveau");
     EXPECT_TRUE(edit(&d, 101)->document()->isModified());
     ASSERT_EQ(f.platform.messages.size(), 2u);
-    EXPECT_EQ(f.platform.messages[0].caption, "Renseignements complémentaires");
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::ActiveDialog,
+            "Les renseignements complémentaires n'ont pas pu être enregistrés dans\r\n" + history() + ".",
+            "Renseignements complémentaires", MessageIcon::Exclamation, MessageButtons::Ok }));
     button(&d, 2)->click();
 }
 

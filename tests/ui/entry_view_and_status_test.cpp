@@ -198,7 +198,9 @@ TEST(EntryViewClose, ClosingByTheFrameAsksToSaveWhatWasTyped)
     win.platform.answers.push_back(MessageAnswer::Cancel);
     win.w.close(); // what the frame's close button does
     ASSERT_EQ(win.platform.messages.size(), 1u);
-    EXPECT_EQ(win.platform.messages[0].text, "Enregistrer les modifications avant de quitter ?");
+    EXPECT_EQ(win.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Enregistrer les modifications avant de quitter ?",
+            "Nouveau.tvg", MessageIcon::Question, MessageButtons::YesNoCancel }));
     EXPECT_TRUE(win.w.isVisible());
     EXPECT_EQ(win.field(FieldTitle), "Courir");
 

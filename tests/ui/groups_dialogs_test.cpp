@@ -227,7 +227,9 @@ TEST_F(GroupDialogsTest, AZoomWithoutCardsLeavesHistoryAndPrintingDisabled)
     writeBytes(dir.file("A.tv2"), cardOffererLinkBytes(1, 3, 1));
     found->item(0)->setSelected(true);
     click(&d, "111");
-    EXPECT_EQ(f.platform.messageTexts(), std::vector<std::string> { "Aucune fiche trouvée" });
+    EXPECT_EQ(f.platform.messages,
+        (std::vector<test::RecordedMessage> { { MessageOwner::ActiveDialog, "Aucune fiche trouvée", "Zoom",
+            MessageIcon::Exclamation, MessageButtons::Ok } }));
     EXPECT_FALSE(child<QPushButton>(&d, "112")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(&d, "113")->isEnabled());
 }

@@ -195,8 +195,9 @@ TEST(MainWindowQuit, CancelInTheSavePromptKeepsTheProgramRunning)
     platform.answers.push_back(MessageAnswer::Cancel);
     w.dispatch(cmd::Quit);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, "Enregistrer les modifications avant de quitter ?");
-    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Enregistrer les modifications avant de quitter ?",
+            "Nouveau.tvg", MessageIcon::Question, MessageButtons::YesNoCancel }));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.workspace().cards.fileModified);
 }

@@ -325,8 +325,9 @@ TEST_F(OffererSearchDialogTest, VoirLiensShowsTheLinksOrSaysThereAreNone)
         type(w, "101", QStringLiteral("Ecole"));
         click(w, "112");
         ASSERT_EQ(f.platform.messages.size(), 1u);
-        EXPECT_EQ(f.platform.messages[0].text, "Aucun lien pour ce mot");
-        EXPECT_EQ(f.platform.messages[0].caption, "Lien entre offreurs");
+        EXPECT_EQ(f.platform.messages.at(0),
+            (test::RecordedMessage { MessageOwner::ActiveDialog, "Aucun lien pour ce mot",
+                "Lien entre offreurs", MessageIcon::Exclamation, MessageButtons::Ok }));
         click(w, "2");
     });
     searchByOfferers(f.ws);

@@ -81,7 +81,9 @@ TEST(OfferersEndToEnd, OfferersOfACardSearchWithLinksAndTheBankSavedAtTheEnd)
     platform.answers = { MessageAnswer::No, MessageAnswer::Yes };
     EXPECT_TRUE(w->close());
     ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_EQ(platform.messages[1].caption, "Offreurs");
+    EXPECT_EQ(platform.messages.at(1),
+        (test::RecordedMessage { MessageOwner::MainWindow, "Enregistrer les modifications avant de quitter ?",
+            "Offreurs", MessageIcon::Question, MessageButtons::YesNo }));
     EXPECT_EQ(bankFileNames(readBytes(dir.file("ecole.tmc"))),
         (std::vector<std::string> { "Mairie", "Club", "Ecole", "Piscine" }));
     EXPECT_EQ(

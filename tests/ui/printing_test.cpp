@@ -142,7 +142,9 @@ TEST(QtPrinting, PrintDialogChecksTheRangeAndCopiesThenPrintsThemWithTheAbortDia
             const std::size_t before = f.platform.messages.size();
             QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton);
             ASSERT_EQ(f.platform.messages.size(), before + 1) << s.message;
-            EXPECT_EQ(f.platform.messages.back().text, s.message);
+            EXPECT_EQ(f.platform.messages.back(),
+                (test::RecordedMessage { MessageOwner::ActiveDialog, s.message, "Impression des fiches",
+                    MessageIcon::Exclamation, MessageButtons::Ok }));
             EXPECT_TRUE(w->isVisible());
         }
         copies->setText(QStringLiteral("2"));
@@ -194,8 +196,9 @@ TEST(QtPrinting, AnnulerInTheAbortDialogStopsTheJobAndKeepsTheFileThatWasThere)
     };
     printCompleteCards(f.ws);
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    EXPECT_EQ(f.platform.messages[0].caption, "Erreur d'impression");
-    EXPECT_EQ(f.platform.messages[0].text, "'Tavorne' pas imprimé. Impression annulée..");
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow, "'Tavorne' pas imprimé. Impression annulée..",
+            "Erreur d'impression", MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_EQ(fileText(pdf), "ancien");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), {}), 1);
 }
@@ -237,8 +240,10 @@ TEST(QtPrinting, AFileThatCannotBeWrittenIsReportedAndNothingIsCreated)
     QuarterPrintout printout(f.ws);
     EXPECT_EQ(f.service.print(PrinterKind::Card, printout), PrintResult::Failed);
     ASSERT_EQ(f.platform.messages.size(), 1u);
-    EXPECT_EQ(f.platform.messages[0].caption, "Erreur d'impression");
-    EXPECT_EQ(f.platform.messages[0].text, "'Quart' pas imprimé. Erreur rencontrée pendant l'impression..");
+    EXPECT_EQ(f.platform.messages.at(0),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "'Quart' pas imprimé. Erreur rencontrée pendant l'impression..", "Erreur d'impression",
+            MessageIcon::Exclamation, MessageButtons::Ok }));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), {}), 0);
 }
 

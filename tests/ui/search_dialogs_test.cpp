@@ -118,8 +118,9 @@ TEST_F(SearchDialogsTest, TitleTypedInOtherLettersFindsNothingThenChosenFromTheL
         QTest::keyClicks(combo->lineEdit(), QStringLiteral("nage"));
         click(w, "1");
         ASSERT_EQ(f.platform.messages.size(), 1u);
-        EXPECT_EQ(f.platform.messages[0].text, "Aucune fiche trouvée");
-        EXPECT_EQ(f.platform.messages[0].caption, "Recherche sur le titre");
+        EXPECT_EQ(f.platform.messages.at(0),
+            (test::RecordedMessage { MessageOwner::ActiveDialog, "Aucune fiche trouvée",
+                "Recherche sur le titre", MessageIcon::Exclamation, MessageButtons::Ok }));
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(focusReaches(combo));
         combo->setCurrentIndex(combo->findText(QStringLiteral("Nage")));

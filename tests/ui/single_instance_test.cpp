@@ -108,14 +108,11 @@ TEST(SingleInstance, AlreadyRunningMessage)
     test::FakePlatform platform;
     reportAlreadyRunning(platform);
     ASSERT_EQ(platform.messages.size(), 1u);
-    const auto &m = platform.messages.front();
-    EXPECT_EQ(m.owner, MessageOwner::None);
-    EXPECT_EQ(m.text,
-        "Tavorne est d\xC3\xA9j\xC3\xA0 en cours d'ex\xC3\xA9"
-        "cution");
-    EXPECT_EQ(m.caption, "Lancement impossible");
-    EXPECT_EQ(m.icon, MessageIcon::Error);
-    EXPECT_EQ(m.buttons, MessageButtons::Ok);
+    EXPECT_EQ(platform.messages.front(),
+        (test::RecordedMessage { MessageOwner::None,
+            "Tavorne est d\xC3\xA9j\xC3\xA0 en cours d'ex\xC3\xA9"
+            "cution",
+            "Lancement impossible", MessageIcon::Error, MessageButtons::Ok }));
 }
 
 } // namespace

@@ -87,7 +87,10 @@ TEST(StudentsAndSearchEndToEnd, PrepareValidateThenSearchByClassAndTitleWord)
     ASSERT_EQ(title(ws), "Lire \xE0 haute voix");
     w.dispatch(cmd::Prepared);
     ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_EQ(platform.messages[1].text, "Brevet\r\nLire \xC3\xA0 haute voix\r\npar\r\nELEVEA.CM2");
+    EXPECT_EQ(platform.messages.at(1),
+        (test::RecordedMessage { MessageOwner::MainWindow,
+            "Brevet\r\nLire \xC3\xA0 haute voix\r\npar\r\nELEVEA.CM2", "Confirmation Brevet",
+            MessageIcon::Question, MessageButtons::YesNo }));
 
     // ELEVEB, chosen in "Elève courant", prepares the second.
     onNextModal([](QWidget *d) {

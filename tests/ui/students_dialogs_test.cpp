@@ -6,6 +6,7 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 #include "ui/modal_helper.h"
 
@@ -29,12 +30,7 @@ namespace {
 
 void writeClassFile(const std::string &path, const std::vector<std::string> &names)
 {
-    std::ofstream out(path, std::ios::binary);
-    for (const auto &n : names) {
-        char rec[13] = {};
-        std::memcpy(rec, n.data(), n.size());
-        out.write(rec, 13);
-    }
+    test::writeBytes(path, test::classFileBytes(names));
 }
 
 QStringList items(const QComboBox *combo)
