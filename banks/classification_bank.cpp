@@ -160,7 +160,7 @@ bool applyClassificationSettings(Workspace &ws, bool marksOnly, const std::strin
 
     ws.platform.setWaitCursor(true);
     ws.banks.markKind = bank.settings.markKind;
-    for (CardRecord *c = ws.cards.firstCard; c; c = c->next)
+    for (CardRecord *c : ws.cards.cards())
         if (c->markKind != 0)
             c->markKind = ws.banks.markKind;
     if (!marksOnly)

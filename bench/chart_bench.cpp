@@ -106,7 +106,7 @@ void BM_CoteWalkBaseline(benchmark::State &state)
     }
     for (auto _ : state) {
         unsigned sum = 0;
-        for (const CardRecord *c = s.ws.cards.sortedHead; c; c = c->sortedNext) {
+        for (const CardRecord *c : s.ws.cards.sorted()) {
             const std::string_view cote = fieldView(*c, FieldClassCode);
             sum += cote.size() > 2 ? static_cast<unsigned char>(cote[2]) : 0;
         }

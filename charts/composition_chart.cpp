@@ -89,7 +89,7 @@ std::vector<ChartCategory> countSorted(const Workspace &ws, const CompositionCha
 {
     CategoryCounter counter(ws.banks.classification, true);
     const int pos = markCharPosOf(ws);
-    for (const CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext) {
+    for (const CardRecord *c : ws.cards.sorted()) {
         if (!keep(*c))
             continue;
         if (auto key = chart.keyOf(fieldView(*c, FieldClassCode), pos))
@@ -114,7 +114,7 @@ std::vector<ChartCategory> countHistory(const Workspace &ws, const CompositionCh
     const int pos = markCharPosOf(ws);
     if (prepared.empty())
         return counter.take();
-    for (const CardRecord *c = ws.cards.firstCard; c; c = c->next) {
+    for (const CardRecord *c : ws.cards.cards()) {
         k.assign(fieldView(*c, FieldTitle));
         k.push_back('\0');
         k.append(fieldView(*c, FieldNumber));

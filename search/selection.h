@@ -32,7 +32,7 @@ template <typename Match> std::uint32_t numberNewLevel(Workspace &ws, Match &&ma
     found.reserve(ws.cards.cardCount);
     walk.reserve(ws.cards.cardCount);
     const int level = ws.cards.currentLevel;
-    for (CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext) {
+    for (CardRecord *c : ws.cards.sorted()) {
         walk.push_back(c);
         if (inLevel(*c, level) && match(static_cast<const CardRecord &>(*c)))
             found.push_back(c);

@@ -98,21 +98,14 @@ void buildNewCardList(Workspace &ws)
     setFixedText(h.classificationBankName, "stdclass.tcs");
     setFixedText(h.offererBankName, "stdmcle.tmc");
 
-    auto *card = new CardRecord;
+    CardRecord *card = list.append(makeBlankCard(ws.platform.today().year));
     card->levelRank[0] = 1;
-    setFieldText(*card, FieldAvailability, kAvailable);
-    setFieldText(*card, FieldCount, "1");
-    char year[16];
-    std::snprintf(year, sizeof year, "%04d", ws.platform.today().year);
-    setFieldText(*card, FieldYear, year);
     if (ws.autoNumbering)
         setFieldText(*card, FieldNumber, automaticNumber(0));
     card->listedFlag[FieldAvailability] = 1;
     card->listedFlag[FieldYear] = 1;
 
-    list.firstCard = card;
-    h.firstCard = card;
-    list.sortedHead = card;
+    list.sortAsFileOrder();
     list.currentCard = card;
     list.cardCount = 1;
     list.currentLevel = 0;

@@ -165,7 +165,7 @@ TEST_F(SafetyTest, ASpecialFileAsCardFileIsRefusedAtOnce)
     platform.messages.clear();
     open(path);
     EXPECT_EQ(ws.currentPath, path);
-    EXPECT_TRUE(offerersOf(*ws.cards.firstCard).empty());
+    EXPECT_TRUE(offerersOf(*ws.cards.firstCard()).empty());
 }
 
 // A read-only card file is not replaced by Save, whoever runs the program: the save says
@@ -178,7 +178,7 @@ TEST_F(SafetyTest, AReadOnlyCardFileIsNotReplaced)
     ASSERT_EQ(ws.currentPath, path);
     const auto before = folderContents(dir.path());
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    setFieldText(*ws.cards.firstCard, FieldTitle, "Titre modifi\xE9");
+    setFieldText(*ws.cards.firstCard(), FieldTitle, "Titre modifi\xE9");
     ws.cards.fileModified = true;
     EXPECT_FALSE(saveCardFile(ws));
     ::chmod(path.c_str(), 0644);
@@ -202,7 +202,7 @@ TEST_F(SafetyTest, ASaveThroughALinkReplacesTheFileItPointsTo)
     fs::copy_file(dir.file("vrai/ecole.tv2"), dir.file("ecole.tv2"));
     open(link);
     ASSERT_EQ(ws.currentPath, link);
-    setFieldText(*ws.cards.firstCard, FieldTitle, "Par le lien");
+    setFieldText(*ws.cards.firstCard(), FieldTitle, "Par le lien");
     ws.cards.fileModified = true;
     ASSERT_TRUE(saveCardFile(ws));
     EXPECT_TRUE(fs::is_symlink(link));
@@ -215,7 +215,7 @@ TEST_F(SafetyTest, ASaveThroughALinkReplacesTheFileItPointsTo)
     other.openPaths.push_back(real);
     openCardFile(again);
     ASSERT_EQ(again.currentPath, real);
-    EXPECT_EQ(fieldView(*again.cards.firstCard, FieldTitle), "Par le lien");
+    EXPECT_EQ(fieldView(*again.cards.firstCard(), FieldTitle), "Par le lien");
 }
 
 // Beside ECOLE.TVG and its companions, another file saved as ecole.tvg gets companions of
@@ -233,7 +233,7 @@ TEST_F(SafetyTest, CompanionsOfAnotherLetterCaseBelongToTheirOwnCardFile)
     threeCards("Petite").write(lower, false);
     open(lower);
     ASSERT_EQ(ws.currentPath, lower);
-    for (CardRecord *c = ws.cards.firstCard; c; c = c->next)
+    for (CardRecord *c : ws.cards.cards())
         EXPECT_TRUE(offerersOf(*c).empty());
     fs::remove(lower);
 
@@ -263,13 +263,13 @@ TEST_F(SafetyTest, AnUnavailableCardStaysUnavailableAfterAReopen)
     test::writeBytes(dir.file("ecole.tv0"), history);
 
     open(path);
-    ws.cards.currentCard = ws.cards.firstCard->next;
+    ws.cards.currentCard = CardList::nextInFile(ws.cards.firstCard());
     ASSERT_EQ(fieldView(*ws.cards.currentCard, FieldObtainedBy), "ELEVEA.CM2");
     ASSERT_TRUE(markUnavailable(ws));
     ASSERT_TRUE(saveCardFile(ws));
 
     open(path);
-    const CardRecord &card = *ws.cards.firstCard->next;
+    const CardRecord &card = *CardList::nextInFile(ws.cards.firstCard());
     EXPECT_EQ(fieldView(card, FieldAvailability), "indisponible");
     EXPECT_EQ(fieldView(card, FieldObtainedBy), "");
     const Bytes after = test::readBytes(dir.file("ecole.tv0"));
@@ -278,7 +278,7 @@ TEST_F(SafetyTest, AnUnavailableCardStaysUnavailableAfterAReopen)
     // A history file that refuses the write: the mark is refused, nothing changes.
     test::writeBytes(dir.file("ecole.tv0"), history);
     open(path);
-    ws.cards.currentCard = ws.cards.firstCard->next;
+    ws.cards.currentCard = CardList::nextInFile(ws.cards.firstCard());
     setFieldText(*ws.cards.currentCard, FieldObtainedBy, "ELEVEB.CM2");
     setFieldText(*ws.cards.currentCard, FieldAvailability, "disponible");
     ReadFaults faults;
@@ -304,13 +304,13 @@ TEST_F(SafetyTest, SaveAtTheClosingQuestionKeepsANameHoldingNouveau)
     threeCards().write(path);
     open(path);
     ASSERT_EQ(ws.currentPath, path);
-    setFieldText(*ws.cards.firstCard, FieldTitle, "Sur place");
+    setFieldText(*ws.cards.firstCard(), FieldTitle, "Sur place");
     ws.cards.fileModified = true;
     platform.answers = { MessageAnswer::Yes };
     EXPECT_TRUE(confirmClose(ws));
     EXPECT_EQ(ws.currentPath, path);
     open(path);
-    EXPECT_EQ(fieldView(*ws.cards.firstCard, FieldTitle), "Sur place");
+    EXPECT_EQ(fieldView(*ws.cards.firstCard(), FieldTitle), "Sur place");
 }
 
 // A file that never had a history file gets one of empty records at its first Save As:

@@ -185,13 +185,13 @@ TEST_F(ClassificationDialogsTest, CotationSearchTakesItsWordFromTheClassificatio
 
 TEST_F(ClassificationDialogsTest, OtherCriteriaWithTwoFieldsAndTheirSigns)
 {
-    CardRecord *c = f.ws.cards.firstCard;
+    CardRecord *c = f.ws.cards.firstCard();
     const char *values[][2] = { { "Jeu", "Marie" }, { "Jeu", "Paul" }, { "Sport", "Marie" } };
     for (auto &v : values) {
         setFieldText(*c, FieldIndex1, v[0]);
         setFieldText(*c, FieldCreator, v[1]);
         c->listedFlag[FieldIndex1] = c->listedFlag[FieldCreator] = 1;
-        c = c->next;
+        c = CardList::nextInFile(c);
     }
     onNextModal([](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Critères de sélection"));
