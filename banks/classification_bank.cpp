@@ -116,9 +116,10 @@ bool loadClassificationBank(Workspace &ws)
     const std::string path = classificationBankPath(ws);
     if (path.empty() || !ws.cards.header)
         return false;
-    if (!checkFileStructure(ws, path, kClassificationRecordSize))
+    const std::optional<std::uint32_t> size = checkFileStructure(ws.platform, path, kClassificationRecordSize);
+    if (!size)
         return false;
-    if (ws.lastFileSize > ws.banks.classificationFileSize && !checkMemory(ws, ws.lastFileSize, kMemoryMargin))
+    if (*size > ws.banks.classificationFileSize && !checkMemory(ws.platform, *size, kMemoryMargin))
         return false;
 
     ClassificationBank bank;

@@ -6,6 +6,7 @@
 
 #include "cards/card_file.h"
 #include "cards/sort_order.h"
+#include "session/sort_commands.h"
 #include "common/ansi.h"
 #include "search/search_dialogs.h"
 #include "search/selection.h"

@@ -336,6 +336,21 @@ std::string automaticNumber(std::uint16_t sequenceNo)
     return buf;
 }
 
+void copyOffererLinks(CardList &list, const CardRecord &source, CardRecord &copy)
+{
+    std::vector<FileOfferer *> offerers;
+    for (CardOffererLink *l : CardList::linksOf(source))
+        offerers.push_back(l->offerer);
+    for (FileOfferer *o : offerers) {
+        auto link = std::make_unique<CardOffererLink>();
+        link->card = &copy;
+        link->offerer = o;
+        CardOffererLink *added = list.appendLink(std::move(link));
+        if (!copy.offererLinks)
+            copy.offererLinks = added;
+    }
+}
+
 bool anyLinkNames(const CardList &list, const FileOfferer *offerer)
 {
     for (const CardOffererLink *l : list.links())

@@ -271,6 +271,9 @@ inline CardList::CardLinks CardList::linksOf(const CardRecord &card) { return Ca
 // other text empty, no mark, no rank and no link.
 std::unique_ptr<CardRecord> makeBlankCard(int year);
 
+// Gives `copy` the offerers of `source`, as a run of new links at the end of the chain.
+void copyOffererLinks(CardList &list, const CardRecord &source, CardRecord &copy);
+
 // Whether a link of the card file names this offerer.
 bool anyLinkNames(const CardList &list, const FileOfferer *offerer);
 

@@ -1,8 +1,6 @@
 #include "cards/sort_order.h"
 
-#include "cards/field_labels.h"
 #include "common/ansi.h"
-#include "session/card_views.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,9 +102,8 @@ void renumberRanks(CardList &list)
     }
 }
 
-void rebuildSortedOrder(Workspace &ws)
+void rebuildSortedOrder(CardList &list, Progress &progress, const std::string &path)
 {
-    CardList &list = ws.cards;
     const int keys = list.header ? sortKeyCount(*list.header) : 0;
     if (keys == 0) {
         sortedAsFileOrder(list);
@@ -115,8 +112,8 @@ void rebuildSortedOrder(Workspace &ws)
 
     const bool withProgress = list.cardCount > 100;
     if (withProgress) {
-        ws.progress.open(ws.currentPath);
-        ws.progress.startProgress("Classement des fiches", list.cardCount - 1);
+        progress.open(path);
+        progress.startProgress("Classement des fiches", list.cardCount - 1);
     }
 
     // Inserting the cards one by one in file order puts a card before the cards of an
@@ -148,8 +145,8 @@ void rebuildSortedOrder(Workspace &ws)
     std::vector<Entry> entries;
     entries.reserve(count);
     for (CardRecord *c : list.cards()) {
-        if (c != list.firstCard() && ws.progress.shown())
-            ws.progress.stepProgress();
+        if (c != list.firstCard() && progress.shown())
+            progress.stepProgress();
         unsigned char *out = keyBytes.data() + entries.size() * stride;
         for (int k = 0; k < keys; ++k) {
             const std::size_t i = static_cast<std::size_t>(k);
@@ -180,59 +177,14 @@ void rebuildSortedOrder(Workspace &ws)
     list.setSortedOrder(order);
 
     renumberRanks(list);
-    if (ws.progress.shown())
-        ws.progress.close();
+    if (progress.shown())
+        progress.close();
 }
 
 void sortedAsFileOrder(CardList &list)
 {
     list.sortAsFileOrder();
     renumberRanks(list);
-}
-
-void chooseSortKeys(Workspace &ws)
-{
-    CardList &list = ws.cards;
-    if (!list.header)
-        return;
-    if (ws.entry.exists)
-        commitEdits(ws);
-
-    std::vector<std::string> labels;
-    for (int i = 1; i <= static_cast<int>(kSortableFields.size()); ++i)
-        labels.emplace_back(fieldLabel(i));
-    std::vector<int> selected;
-    for (int k = 1; k <= sortKeyCount(*list.header); ++k) {
-        auto it = std::find(kSortableFields.begin(), kSortableFields.end(), sortKeyField(*list.header, k));
-        if (it != kSortableFields.end())
-            selected.push_back(static_cast<int>(it - kSortableFields.begin()));
-    }
-
-    std::optional<std::vector<int>> chosen = ws.dialogs.runSortKeys(labels, selected);
-    if (!chosen)
-        return;
-
-    HeaderRecord &header = *list.header;
-    header.sortKeys.fill(0);
-    std::uint8_t count = 0;
-    for (int index : *chosen) {
-        if (index < 0 || index >= static_cast<int>(kSortableFields.size()) || count >= header.sortKeys.size())
-            continue;
-        header.sortKeys[count++]
-            = static_cast<std::uint8_t>(kSortableFields[static_cast<std::size_t>(index)]);
-    }
-    header.sortKeyCount = count;
-
-    if (count > 0) {
-        ws.platform.setWaitCursor(true);
-        rebuildSortedOrder(ws);
-        list.fileModified = true;
-        ws.platform.setWaitCursor(false);
-    } else {
-        sortedAsFileOrder(list);
-        list.fileModified = true;
-    }
-    ws.screen.paintRankBox(list.currentLevel > 0 ? list.currentLevel : 0);
 }
 
 } // namespace tav

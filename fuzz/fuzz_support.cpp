@@ -6,6 +6,7 @@
 #include "tools/card_building.h"
 
 #include "cards/sort_order.h"
+#include "session/sort_commands.h"
 #include "search/brevet_count_search.h"
 #include "search/selection.h"
 #include "search/title_search.h"

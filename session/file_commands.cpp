@@ -161,7 +161,8 @@ bool loadCardFile(Workspace &ws, const std::string &path)
             path, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
-    if (!checkFileStructure(ws, path, kRecordSize))
+    const std::optional<std::uint32_t> size = checkFileStructure(ws.platform, path, kRecordSize);
+    if (!size)
         return false;
     // A file named on the command line may be missing: it is refused with a message naming
     // it. A folder, a pipe or a file that cannot be read is refused by the reading below.
@@ -175,7 +176,7 @@ bool loadCardFile(Workspace &ws, const std::string &path)
     // file asks the memory guard.
     const std::uint64_t held = std::uint64_t { ws.cards.cardCount } * kRecordSize
         + ws.banks.classificationFileSize + ws.banks.offererFileSize;
-    if (ws.lastFileSize > held && !checkMemory(ws, ws.lastFileSize, kMemoryMargin))
+    if (*size > held && !checkMemory(ws.platform, *size, kMemoryMargin))
         return false;
 
     CardList loaded;

@@ -1,7 +1,8 @@
 // A card file built as a user does: five cards saved, then a new card, three copies, a
 // definitive deletion and a sort on (Intitulé, Numéro), saved and opened again.
-#include "cards/card_operations.h"
+#include "session/card_commands.h"
 #include "cards/sort_order.h"
+#include "session/sort_commands.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
 #include "students/brevet_history.h"

@@ -2,7 +2,7 @@
 // special companions, read-only and linked card files, companions of another card file
 // whose name differs by letter case, and a history file of another folder.
 #include "cards/card_file.h"
-#include "cards/card_operations.h"
+#include "session/card_commands.h"
 #include "common/file_io.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A workspace with a fake platform, screen and dialogs, and a few cards built in the test.
 #include "cards/sort_order.h"
+#include "session/sort_commands.h"
 #include "session/workspace.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"

@@ -4,7 +4,7 @@
 #include "card_fixture.h"
 
 #include "cards/card_file.h"
-#include "cards/card_operations.h"
+#include "session/card_commands.h"
 #include "session/card_views.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "cards/card_operations.h"
+#include "session/card_commands.h"
 #include "core/card_fixture.h"
 #include "session/card_views.h"
 #include "support/fixtures.h"

@@ -1,6 +1,6 @@
 #include "card_fixture.h"
 
-#include "cards/complement_info.h"
+#include "session/complement_info.h"
 #include "students/brevet_history.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,5 @@
 #include "cards/sort_order.h"
+#include "session/sort_commands.h"
 #include "common/ansi.h"
 #include "core/card_fixture.h"
 #include "session/card_views.h"

@@ -1,4 +1,4 @@
-#include "cards/complement_info.h"
+#include "session/complement_info.h"
 
 #include "session/card_views.h"
 #include "students/brevet_history.h"

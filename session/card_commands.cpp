@@ -1,4 +1,4 @@
-#include "cards/card_operations.h"
+#include "session/card_commands.h"
 
 #include "cards/card_file.h"
 #include "cards/sort_order.h"
@@ -96,7 +96,7 @@ CardRecord *createCard(Workspace &ws)
             MessageIcon::Exclamation, MessageButtons::Ok);
         return nullptr;
     }
-    if (!checkMemory(ws, static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
+    if (!checkMemory(ws.platform, static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
         return nullptr;
     CardList &list = ws.cards;
 
@@ -150,7 +150,7 @@ void duplicateCard(Workspace &ws)
     if (answer->empty() || ec != std::errc() || ptr != end || n <= 0)
         return;
     if (!checkMemory(
-            ws, static_cast<std::int64_t>(n) * static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
+            ws.platform, static_cast<std::int64_t>(n) * static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
         return;
 
     CardRecord *source = ws.cards.currentCard;
@@ -267,7 +267,7 @@ void removeCardDefinitively(Workspace &ws)
             ws.valueListsDirty = true;
     }
 
-    removeOffererLinks(list, *c);
+    list.eraseCardLinks(*c);
     removed.reset();
     list.currentCard = successor;
     renumberRanks(list);
@@ -309,22 +309,5 @@ void toggleLevelField(Workspace &ws)
     ws.screen.setLevelFieldVisible(show);
     ws.levelFieldShown = show;
 }
-
-void copyOffererLinks(CardList &list, CardRecord &source, CardRecord &copy)
-{
-    std::vector<FileOfferer *> offerers;
-    for (CardOffererLink *l : CardList::linksOf(source))
-        offerers.push_back(l->offerer);
-    for (FileOfferer *o : offerers) {
-        auto link = std::make_unique<CardOffererLink>();
-        link->card = &copy;
-        link->offerer = o;
-        CardOffererLink *added = list.appendLink(std::move(link));
-        if (!copy.offererLinks)
-            copy.offererLinks = added;
-    }
-}
-
-void removeOffererLinks(CardList &list, CardRecord &card) { list.eraseCardLinks(card); }
 
 } // namespace tav
