@@ -2,7 +2,7 @@
 
 #include "app/accessible_widgets.h"
 #include "app/text_convert.h"
-#include "charts/chart_commands.h"
+#include "session/chart_commands.h"
 #include "charts/chart_drawing.h"
 #include "print/ui/qt_canvas.h"
 #include "session/workspace.h"

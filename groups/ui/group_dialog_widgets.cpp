@@ -3,7 +3,7 @@
 #include "app/french_sort.h"
 #include "app/text_convert.h"
 #include "common/services.h"
-#include "groups/group_commands.h"
+#include "session/group_commands.h"
 #include "groups/group_scan.h"
 
 #include <QApplication>

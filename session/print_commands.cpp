@@ -1,4 +1,4 @@
-#include "print/print_commands.h"
+#include "session/print_commands.h"
 
 #include "common/services.h"
 #include "print/history_printouts.h"
@@ -84,7 +84,7 @@ void printQuarters(Workspace &ws)
     commitBeforePrinting(ws);
     if (!ws.printing || !ws.cards.header)
         return;
-    QuarterPrintout printout(ws);
+    QuarterPrintout printout(ws.cards);
     ws.printing->print(PrinterKind::Card, printout);
 }
 
@@ -125,7 +125,7 @@ void printLabels(Workspace &ws)
         return;
     if (!ws.printing)
         return;
-    LabelPrintout printout(ws);
+    LabelPrintout printout(ws.cards);
     ws.printing->print(PrinterKind::Label, printout);
 }
 

@@ -1,4 +1,4 @@
-#include "charts/chart_commands.h"
+#include "session/chart_commands.h"
 
 #include "banks/classification_bank.h"
 #include "banks/classification_records.h"
