@@ -3,6 +3,7 @@
 #include "bench/large_card_file.h"
 
 #include "charts/composition_chart.h"
+#include "session/chart_commands.h"
 #include "session/file_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -65,9 +66,9 @@ void BM_ChartCompositionLevel1(benchmark::State &state)
     std::uint32_t total = 0;
     for (auto _ : state) {
         CollectionChart chart;
-        chart.setupChart(s.ws);
+        chart.setupChart(chartSource(s.ws));
         total = chart.total;
-        chart.closeChart(s.ws);
+        chart.closeChart(s.ws.charts);
     }
     if (total != kLargeCardCount)
         state.SkipWithError("not every card was counted");
@@ -88,9 +89,9 @@ void BM_ChartCompositionLevel2(benchmark::State &state)
         // The level 1 chart is open while its category C is developed.
         s.ws.charts.chartLevel = 1;
         CollectionChart chart(&parent);
-        chart.setupChart(s.ws);
+        chart.setupChart(chartSource(s.ws));
         total = chart.total;
-        chart.closeChart(s.ws);
+        chart.closeChart(s.ws.charts);
     }
     s.ws.charts.chartLevel = 0;
     if (total == 0 || total >= kLargeCardCount)

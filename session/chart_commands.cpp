@@ -28,12 +28,17 @@ bool ensureChartBank(Workspace &ws)
     return ws.banks.classificationLoaded;
 }
 
+ChartSource chartSource(Workspace &ws)
+{
+    return ChartSource { ws.cards, ws.banks.classification, ws.students, ws.charts };
+}
+
 void runChart(Workspace &ws, CompositionChart &chart)
 {
-    chart.setupChart(ws);
+    chart.setupChart(chartSource(ws));
     if (ws.chartDialogs)
         ws.chartDialogs->runChart(ws, chart);
-    chart.closeChart(ws);
+    chart.closeChart(ws.charts);
 }
 
 void showCollectionChart(Workspace &ws)
