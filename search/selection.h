@@ -2,6 +2,7 @@
 // Selection levels: numbering a new level, the outcome of a search attempt, the command
 // skeleton shared by every search, cancelling every selection, the search history and
 // the modification of a level (commands 402, 404 and 408).
+#include "search/history_texts.h"
 #include "session/workspace.h"
 
 #include <cstdint>
@@ -67,8 +68,6 @@ void searchCommand(Workspace &ws, const std::function<bool()> &runDialog);
 // outside modifyMode. The search dialogs start filled with them.
 std::vector<const SearchHistoryEntry *> modifiedGroupEntries(const Workspace &ws);
 
-// The lines of the history (Windows-1252), for "dialog_9" and the printouts.
-std::vector<std::string> historyTexts(const SearchHistory &history);
 
 // Command 402: "dialog_9".
 void showSearchHistory(Workspace &ws);
