@@ -9,7 +9,10 @@
 
 namespace tav {
 
-CardList::CardList(CardList &&other) noexcept { *this = std::move(other); }
+CardList::CardList(CardList &&other) noexcept
+{
+    *this = std::move(other);
+}
 
 CardList &CardList::operator=(CardList &&other) noexcept
 {
@@ -33,7 +36,10 @@ CardList &CardList::operator=(CardList &&other) noexcept
     return *this;
 }
 
-CardList::~CardList() { clear(); }
+CardList::~CardList()
+{
+    clear();
+}
 
 CardRecord *CardList::lastSorted() const
 {

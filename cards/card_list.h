@@ -25,7 +25,9 @@ public:
         using reference = V *;
 
         iterator() = default;
-        explicit iterator(V *at) : at_(at) { }
+        explicit iterator(V *at)
+            : at_(at)
+        { }
         V *operator*() const { return at_; }
         iterator &operator++()
         {
@@ -44,7 +46,9 @@ public:
         V *at_ = nullptr;
     };
 
-    explicit ChainRange(V *first) : first_(first) { }
+    explicit ChainRange(V *first)
+        : first_(first)
+    { }
     iterator begin() const { return iterator(first_); }
     iterator end() const { return iterator(); }
     bool empty() const { return first_ == nullptr; }
@@ -78,7 +82,7 @@ public:
     CardRecord *currentCard = nullptr;
     std::uint32_t cardCount = 0;
     int currentLevel = 0;
-    std::array<std::uint32_t, kLevelCount> levelCount{};
+    std::array<std::uint32_t, kLevelCount> levelCount {};
     bool fileModified = false;
     bool orderDirty = false;
 
@@ -175,7 +179,12 @@ public:
         using reference = V *;
 
         iterator() = default;
-        iterator(V *at, int level) : at_(at), level_(level) { skip(); }
+        iterator(V *at, int level)
+            : at_(at)
+            , level_(level)
+        {
+            skip();
+        }
         V *operator*() const { return at_; }
         iterator &operator++()
         {
@@ -201,7 +210,10 @@ public:
         int level_ = 0;
     };
 
-    LevelRange(V *first, int level) : first_(first), level_(level) { }
+    LevelRange(V *first, int level)
+        : first_(first)
+        , level_(level)
+    { }
     iterator begin() const { return iterator(first_, level_); }
     iterator end() const { return iterator(); }
 
@@ -210,7 +222,10 @@ private:
     int level_;
 };
 
-inline LevelRange<CardRecord> CardList::levelCards(int level) { return LevelRange<CardRecord>(sortedHead_, level); }
+inline LevelRange<CardRecord> CardList::levelCards(int level)
+{
+    return LevelRange<CardRecord>(sortedHead_, level);
+}
 inline LevelRange<const CardRecord> CardList::levelCards(int level) const
 {
     return LevelRange<const CardRecord>(sortedHead_, level);
@@ -230,7 +245,12 @@ public:
         using reference = CardOffererLink *;
 
         iterator() = default;
-        iterator(CardOffererLink *at, const CardRecord *card) : at_(at), card_(card) { settle(); }
+        iterator(CardOffererLink *at, const CardRecord *card)
+            : at_(at)
+            , card_(card)
+        {
+            settle();
+        }
         CardOffererLink *operator*() const { return at_; }
         iterator &operator++()
         {
@@ -256,7 +276,9 @@ public:
         const CardRecord *card_ = nullptr;
     };
 
-    explicit CardLinks(const CardRecord &card) : card_(&card) { }
+    explicit CardLinks(const CardRecord &card)
+        : card_(&card)
+    { }
     iterator begin() const { return iterator(card_->offererLinks, card_); }
     iterator end() const { return iterator(); }
     bool empty() const { return begin() == end(); }
@@ -265,7 +287,10 @@ private:
     const CardRecord *card_;
 };
 
-inline CardList::CardLinks CardList::linksOf(const CardRecord &card) { return CardLinks(card); }
+inline CardList::CardLinks CardList::linksOf(const CardRecord &card)
+{
+    return CardLinks(card);
+}
 
 // A card with the contents of a new card: available, one copy, the year given, every
 // other text empty, no mark, no rank and no link.
@@ -279,7 +304,10 @@ bool anyLinkNames(const CardList &list, const FileOfferer *offerer);
 
 // Frees every record, the offerers and the links; the list is left empty (no header).
 // Answers the number of records freed (header included).
-inline std::uint32_t releaseCardList(CardList &list) { return list.clear(); }
+inline std::uint32_t releaseCardList(CardList &list)
+{
+    return list.clear();
+}
 
 // Recomputes markKind and classIndex of a card from its classCode and the header's class
 // codes; `bankMarkKind` is the mark kind of the loaded classification bank (0, 1 or 2).

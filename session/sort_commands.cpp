@@ -11,7 +11,10 @@
 
 namespace tav {
 
-void rebuildSortedOrder(Workspace &ws) { rebuildSortedOrder(ws.cards, ws.progress, ws.currentPath); }
+void rebuildSortedOrder(Workspace &ws)
+{
+    rebuildSortedOrder(ws.cards, ws.progress, ws.currentPath);
+}
 
 void chooseSortKeys(Workspace &ws)
 {
