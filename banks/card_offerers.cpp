@@ -31,20 +31,9 @@ std::list<OffererLink>::const_iterator runStart(const OffererBank &bank, const B
     return it;
 }
 
-void removeFileOfferer(CardList &list, FileOfferer *offerer)
-{
-    FileOfferer **at = &list.firstOfferer;
-    while (*at && *at != offerer)
-        at = &(*at)->next;
-    if (!*at)
-        return;
-    *at = offerer->next;
-    delete offerer;
-}
-
 bool cardNames(const CardRecord &card, std::string_view name)
 {
-    for (const CardOffererLink *l = card.offererLinks; l && l->card == &card; l = l->next)
+    for (const CardOffererLink *l : CardList::linksOf(card))
         if (l->offerer && nameOf(*l->offerer) == name)
             return true;
     return false;
@@ -83,59 +72,23 @@ void attachOfferer(CardList &list, CardRecord &card, std::string_view name)
 {
     name = name.substr(0, kNameLength);
     FileOfferer *offerer = nullptr;
-    for (FileOfferer *o = list.firstOfferer; o && !offerer; o = o->next)
-        if (nameOf(*o) == name)
+    for (FileOfferer *o : list.offerers())
+        if (nameOf(*o) == name) {
             offerer = o;
+            break;
+        }
     if (!offerer) {
-        offerer = new FileOfferer;
-        setFixedText(offerer->name, name);
-        list.appendOfferer(offerer);
+        auto added = std::make_unique<FileOfferer>();
+        setFixedText(added->name, name);
+        offerer = list.appendOfferer(std::move(added));
     }
-    auto *link = new CardOffererLink;
-    link->card = &card;
-    link->offerer = offerer;
-    if (!card.offererLinks) {
-        list.appendLink(link);
-        card.offererLinks = link;
-        return;
-    }
-    // After the last link of the card's run, whatever runs follow it.
-    CardOffererLink *last = card.offererLinks;
-    while (last->next && last->next->card == &card)
-        last = last->next;
-    link->next = last->next;
-    last->next = link;
+    list.linkCard(card, offerer);
 }
 
 void detachUnkeptOfferers(
     CardList &list, CardRecord &card, const std::unordered_set<const CardOffererLink *> &kept)
 {
-    CardOffererLink *first = card.offererLinks;
-    if (!first)
-        return;
-    CardOffererLink **at = &list.firstLink;
-    while (*at && *at != first)
-        at = &(*at)->next;
-    if (!*at) { // the run is not in the chain
-        card.offererLinks = nullptr;
-        return;
-    }
-    CardOffererLink *newFirst = nullptr;
-    while (*at && (*at)->card == &card) {
-        CardOffererLink *l = *at;
-        if (kept.count(l)) {
-            if (!newFirst)
-                newFirst = l;
-            at = &l->next;
-            continue;
-        }
-        *at = l->next;
-        FileOfferer *offerer = l->offerer;
-        delete l;
-        if (offerer && !anyLinkNames(list, offerer))
-            removeFileOfferer(list, offerer);
-    }
-    card.offererLinks = newFirst;
+    list.eraseCardLinks(card, [&](const CardOffererLink *l) { return kept.count(l) != 0; });
 }
 
 void addOffererLink(OffererBank &bank, BankOfferer &a, BankOfferer &b)
@@ -215,7 +168,7 @@ void editCardOfferers(Workspace &ws)
         std::unordered_set<const CardOffererLink *> kept;
         for (const std::string &item : choice->names) {
             const std::string_view name = std::string_view(item).substr(0, kNameLength);
-            for (const CardOffererLink *l = card->offererLinks; l && l->card == card; l = l->next)
+            for (const CardOffererLink *l : CardList::linksOf(*card))
                 if (l->offerer && nameOf(*l->offerer) == name && !kept.count(l)) {
                     kept.insert(l);
                     break;

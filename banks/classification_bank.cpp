@@ -116,9 +116,10 @@ bool loadClassificationBank(Workspace &ws)
     const std::string path = classificationBankPath(ws);
     if (path.empty() || !ws.cards.header)
         return false;
-    if (!checkFileStructure(ws, path, kClassificationRecordSize))
+    const std::optional<std::uint32_t> size = checkFileStructure(ws.platform, path, kClassificationRecordSize);
+    if (!size)
         return false;
-    if (ws.lastFileSize > ws.banks.classificationFileSize && !checkMemory(ws, ws.lastFileSize, kMemoryMargin))
+    if (*size > ws.banks.classificationFileSize && !checkMemory(ws.platform, *size, kMemoryMargin))
         return false;
 
     ClassificationBank bank;
@@ -160,7 +161,7 @@ bool applyClassificationSettings(Workspace &ws, bool marksOnly, const std::strin
 
     ws.platform.setWaitCursor(true);
     ws.banks.markKind = bank.settings.markKind;
-    for (CardRecord *c = ws.cards.firstCard; c; c = c->next)
+    for (CardRecord *c : ws.cards.cards())
         if (c->markKind != 0)
             c->markKind = ws.banks.markKind;
     if (!marksOnly)

@@ -88,7 +88,8 @@ bool loadOffererBank(Workspace &ws)
             ws.banks.offererBankPath.clear();
         return true;
     }
-    if (!checkFileStructure(ws, path, kBankOffererSize))
+    const std::optional<std::uint32_t> size = checkFileStructure(ws.platform, path, kBankOffererSize);
+    if (!size)
         return false;
     struct stat st
     {
@@ -99,7 +100,7 @@ bool loadOffererBank(Workspace &ws)
             ws.banks.offererBankPath = path;
         return true;
     }
-    if (ws.lastFileSize > offererBankBytes(ws) && !checkMemory(ws, ws.lastFileSize, kMemoryMargin))
+    if (*size > offererBankBytes(ws) && !checkMemory(ws.platform, *size, kMemoryMargin))
         return false;
 
     ws.platform.setWaitCursor(true);

@@ -6,6 +6,7 @@
 
 #include "cards/card_file.h"
 #include "cards/sort_order.h"
+#include "session/sort_commands.h"
 #include "common/ansi.h"
 #include "search/search_dialogs.h"
 #include "search/selection.h"
@@ -176,7 +177,7 @@ void BM_StableSortBaseline(benchmark::State &state)
     }
     using Keys = std::tuple<std::string, std::string, std::string>;
     std::vector<Keys> keys;
-    for (const CardRecord *c = s.ws.cards.firstCard; c; c = c->next)
+    for (const CardRecord *c : s.ws.cards.cards())
         keys.emplace_back(ansiUpper(fieldView(*c, FieldTitle)), ansiUpper(fieldView(*c, FieldIndex1)),
             ansiUpper(fieldView(*c, FieldNumber)));
     std::vector<Keys> work;
@@ -219,7 +220,7 @@ void BM_StrstrBaseline(benchmark::State &state)
     }
     for (auto _ : state) {
         std::uint32_t n = 0;
-        for (const CardRecord *c = s.ws.cards.sortedHead; c; c = c->sortedNext)
+        for (const CardRecord *c : s.ws.cards.sorted())
             if (std::strstr(fieldText(*c, FieldTitle), "Lecture"))
                 ++n;
         benchmark::DoNotOptimize(n);
@@ -273,9 +274,9 @@ void BM_CommitTitleEdit(benchmark::State &state)
     enterDataEntryMode(s.ws);
     // A card from the middle of the file whose new title sorts after every title that
     // starts with a plain letter: each commit walks nearly the whole sorted order.
-    CardRecord *card = s.ws.cards.firstCard;
+    CardRecord *card = s.ws.cards.firstCard();
     for (std::uint32_t i = 0; i < kLargeCardCount / 2; ++i)
-        card = card->next;
+        card = CardList::nextInFile(card);
     s.ws.cards.currentCard = card;
     refreshEntryView(s.ws);
     bool flip = false;
@@ -291,8 +292,8 @@ void BM_CommitTitleEdit(benchmark::State &state)
     // The card sits between its neighbours of the order (only titles starting with an
     // accented capital sort after it).
     const CardRecord *c = s.ws.cards.currentCard;
-    if ((c->sortedPrev && compareKeys(s.ws.cards, *c->sortedPrev, *c, 1) > 0)
-        || (c->sortedNext && compareKeys(s.ws.cards, *c, *c->sortedNext, 1) > 0))
+    if ((CardList::previousSorted(c) && compareKeys(s.ws.cards, *CardList::previousSorted(c), *c, 1) > 0)
+        || (CardList::nextSorted(c) && compareKeys(s.ws.cards, *c, *CardList::nextSorted(c), 1) > 0))
         state.SkipWithError("the edited card is not at its place in the sorted order");
 }
 
@@ -306,7 +307,7 @@ void BM_WalkBaseline(benchmark::State &state)
     for (auto _ : state) {
         std::uint16_t rank = 0;
         unsigned sum = 0;
-        for (CardRecord *c = s.ws.cards.sortedHead; c; c = c->sortedNext) {
+        for (CardRecord *c : s.ws.cards.sorted()) {
             sum += static_cast<unsigned char>(*fieldText(*c, FieldTitle));
             c->levelRank[0] = ++rank;
         }

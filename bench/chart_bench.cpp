@@ -3,6 +3,7 @@
 #include "bench/large_card_file.h"
 
 #include "charts/composition_chart.h"
+#include "session/chart_commands.h"
 #include "session/file_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -65,9 +66,9 @@ void BM_ChartCompositionLevel1(benchmark::State &state)
     std::uint32_t total = 0;
     for (auto _ : state) {
         CollectionChart chart;
-        chart.setupChart(s.ws);
+        chart.setupChart(chartSource(s.ws));
         total = chart.total;
-        chart.closeChart(s.ws);
+        chart.closeChart(s.ws.charts);
     }
     if (total != kLargeCardCount)
         state.SkipWithError("not every card was counted");
@@ -88,9 +89,9 @@ void BM_ChartCompositionLevel2(benchmark::State &state)
         // The level 1 chart is open while its category C is developed.
         s.ws.charts.chartLevel = 1;
         CollectionChart chart(&parent);
-        chart.setupChart(s.ws);
+        chart.setupChart(chartSource(s.ws));
         total = chart.total;
-        chart.closeChart(s.ws);
+        chart.closeChart(s.ws.charts);
     }
     s.ws.charts.chartLevel = 0;
     if (total == 0 || total >= kLargeCardCount)
@@ -106,7 +107,7 @@ void BM_CoteWalkBaseline(benchmark::State &state)
     }
     for (auto _ : state) {
         unsigned sum = 0;
-        for (const CardRecord *c = s.ws.cards.sortedHead; c; c = c->sortedNext) {
+        for (const CardRecord *c : s.ws.cards.sorted()) {
             const std::string_view cote = fieldView(*c, FieldClassCode);
             sum += cote.size() > 2 ? static_cast<unsigned char>(cote[2]) : 0;
         }

@@ -129,7 +129,7 @@ void BM_CotationBaseline(benchmark::State &state)
     Opened &o = opened();
     for (auto _ : state) {
         std::uint32_t n = 0;
-        for (const CardRecord *c = o.ws.cards.sortedHead; c; c = c->sortedNext) {
+        for (const CardRecord *c : o.ws.cards.sorted()) {
             const char *cote = fieldText(*c, FieldClassCode);
             if (std::strlen(cote) >= kStart && std::strncmp(cote + kStart, kWord, 1) == 0)
                 ++n;
@@ -146,7 +146,7 @@ void BM_CriteriaSearch(benchmark::State &state)
         state.SkipWithError("the large card file does not open");
         return;
     }
-    const CardRecord &first = *o.ws.cards.firstCard;
+    const CardRecord &first = *o.ws.cards.firstCard();
     CriteriaSearchForm &form = o.searchDialogs.criteria;
     form.values[1] = std::string(fieldView(first, FieldIndex1));
     form.values[5] = std::string(fieldView(first, FieldCreator));
@@ -165,11 +165,11 @@ void BM_CriteriaSearch(benchmark::State &state)
 void BM_CriteriaBaseline(benchmark::State &state)
 {
     Opened &o = opened();
-    const std::string index1(fieldView(*o.ws.cards.firstCard, FieldIndex1));
-    const std::string creator(fieldView(*o.ws.cards.firstCard, FieldCreator));
+    const std::string index1(fieldView(*o.ws.cards.firstCard(), FieldIndex1));
+    const std::string creator(fieldView(*o.ws.cards.firstCard(), FieldCreator));
     for (auto _ : state) {
         std::uint32_t n = 0;
-        for (const CardRecord *c = o.ws.cards.sortedHead; c; c = c->sortedNext)
+        for (const CardRecord *c : o.ws.cards.sorted())
             if (std::strcmp(fieldText(*c, FieldIndex1), index1.c_str()) == 0
                 && std::strcmp(fieldText(*c, FieldCreator), creator.c_str()) != 0)
                 ++n;

@@ -4,7 +4,7 @@
 // files' bytes and does nothing with them.
 #include "bench/large_card_file.h"
 
-#include "groups/group_commands.h"
+#include "session/group_commands.h"
 #include "groups/group_scan.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"

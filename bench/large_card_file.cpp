@@ -3,6 +3,7 @@
 #include "cards/availability.h"
 #include "cards/card_file.h"
 #include "cards/sort_order.h"
+#include "session/sort_commands.h"
 #include "students/brevet_history.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -120,25 +121,20 @@ LargeCardFile makeLargeCardFile(const std::string &folder, std::uint32_t count)
         for (const char *last : kLastNames)
             creators.push_back(std::string(first) + " " + last);
     std::vector<FileOfferer *> offerers;
-    FileOfferer *lastOfferer = nullptr;
     for (int i = 0; i < 400; ++i) {
-        auto *o = new FileOfferer;
+        FileOfferer *o = list.appendOfferer(std::make_unique<FileOfferer>());
         setFixedText(o->name,
             std::string(i % 2 ? "Association " : "Mairie de ") + kLastNames[i % 20] + " "
                 + std::to_string(i));
-        (lastOfferer ? lastOfferer->next : list.firstOfferer) = o;
-        lastOfferer = o;
         offerers.push_back(o);
     }
 
     auto pick = [&rng](const std::vector<std::string> &values) {
         return values[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(rng)];
     };
-    CardRecord *last = nullptr;
-    CardOffererLink *lastLink = nullptr;
     std::vector<std::set<std::string>> listed(kFieldCount + 1);
     for (std::uint32_t i = 0; i < count; ++i) {
-        auto *c = new CardRecord;
+        CardRecord *c = list.append(std::make_unique<CardRecord>());
         c->sequenceNo = static_cast<std::uint16_t>(i);
         setFieldText(*c, FieldNumber, automaticNumber(c->sequenceNo));
         setFieldText(*c, FieldClassCode,
@@ -171,30 +167,19 @@ LargeCardFile makeLargeCardFile(const std::string &folder, std::uint32_t count)
             const std::size_t n = 1 + rng() % 5;
             while (chosen.size() < n)
                 chosen.insert(offerers[rng() % offerers.size()]);
-            for (FileOfferer *o : chosen) {
-                auto *l = new CardOffererLink;
-                l->card = c;
-                l->offerer = o;
-                (lastLink ? lastLink->next : list.firstLink) = l;
-                lastLink = l;
-                if (!c->offererLinks)
-                    c->offererLinks = l;
-            }
+            for (FileOfferer *o : chosen)
+                list.linkCard(*c, o);
         }
-        c->prev = last;
-        (last ? last->next : list.firstCard) = c;
-        last = c;
         ++list.cardCount;
     }
-    h.firstCard = list.firstCard;
-    list.currentCard = list.firstCard;
+    list.currentCard = list.firstCard();
     rebuildSortedOrder(ws);
 
     if (!writeCardFile(list, path).ok || !createHistoryFile(ws))
         throw std::runtime_error("the large card file cannot be written in " + folder);
     // The history file: the students preparing brevets, and free texts on a tenth of the cards.
     const std::string history = historyFilePath(ws);
-    for (const CardRecord *c = list.firstCard; c; c = c->next) {
+    for (const CardRecord *c : list.cards()) {
         const bool prepared = !fieldView(*c, FieldObtainedBy).empty();
         if (!prepared && c->sequenceNo % 10 != 0)
             continue;

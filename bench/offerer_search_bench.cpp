@@ -88,11 +88,11 @@ struct OffererSession
         buildNewCardList(ws);
         platform.openPaths.push_back(file.path);
         openCardFile(ws);
-        if (ws.cards.cardCount != kLargeCardCount || !ws.cards.firstOfferer)
+        if (ws.cards.cardCount != kLargeCardCount || ws.cards.offerers().empty())
             return false;
         // The bank: the file's offerers first, then others; each offerer linked with two.
         std::vector<BankOfferer *> bank;
-        for (const FileOfferer *o = ws.cards.firstOfferer; o; o = o->next)
+        for (const FileOfferer *o : ws.cards.offerers())
             bank.push_back(&addBankOfferer(ws, fixedText(o->name)));
         while (bank.size() < kBankSize)
             bank.push_back(&addBankOfferer(ws, "Offreur " + std::to_string(bank.size())));
@@ -136,14 +136,17 @@ void BM_OffererNamesWalkBaseline(benchmark::State &state)
     }
     for (auto _ : state) {
         std::uint32_t n = 0;
-        for (const CardRecord *c = s.ws.cards.sortedHead; c; c = c->sortedNext) {
+        for (const CardRecord *c : s.ws.cards.sorted()) {
             bool found = false;
-            for (const CardOffererLink *l = c->offererLinks; l && l->card == c && !found; l = l->next)
+            for (const CardOffererLink *l : CardList::linksOf(*c)) {
+                if (found)
+                    break;
                 for (const std::string &name : s.names)
                     if (std::strcmp(l->offerer->name.data(), name.c_str()) == 0) {
                         found = true;
                         break;
                     }
+            }
             n += found;
         }
         benchmark::DoNotOptimize(n);

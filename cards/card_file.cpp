@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -72,12 +73,10 @@ void readOfferers(const std::vector<std::uint8_t> &bytes, CardList &list, Progre
     if (count == 0)
         return;
     progress.startProgress("Chargement des offreurs", static_cast<std::uint32_t>(count));
-    FileOfferer *last = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
-        auto *o = new FileOfferer;
+        auto o = std::make_unique<FileOfferer>();
         decodeFileOfferer(bytes.data() + i * kFileOffererSize, *o);
-        (last ? last->next : list.firstOfferer) = o;
-        last = o;
+        list.appendOfferer(std::move(o));
         progress.stepProgress();
     }
 }
@@ -109,10 +108,10 @@ void attachLinks(CardList &list, std::vector<CardOffererLink *> links, Progress 
     progress.startProgress("Régénération de l'index des offreurs", links.back()->linkNo);
 
     std::unordered_map<std::uint16_t, CardRecord *> cardByNo;
-    for (CardRecord *c = list.firstCard; c; c = c->next)
+    for (CardRecord *c : list.cards())
         cardByNo.emplace(c->fileRecordNo, c);
     std::unordered_map<std::uint16_t, FileOfferer *> offererByNo;
-    for (FileOfferer *o = list.firstOfferer; o; o = o->next)
+    for (FileOfferer *o : list.offerers())
         offererByNo.emplace(o->number, o);
 
     std::vector<CardRecord *> cardsInOrder;
@@ -133,15 +132,11 @@ void attachLinks(CardList &list, std::vector<CardOffererLink *> links, Progress 
         run.push_back(l);
     }
 
-    CardOffererLink *last = nullptr;
     for (CardRecord *c : cardsInOrder) {
         auto &run = runs[c];
         c->offererLinks = run.front();
-        for (CardOffererLink *l : run) {
-            l->next = nullptr;
-            (last ? last->next : list.firstLink) = l;
-            last = l;
-        }
+        for (CardOffererLink *l : run)
+            list.appendLink(std::unique_ptr<CardOffererLink>(l));
     }
 }
 
@@ -246,7 +241,6 @@ CardFileRead readCardFile(
     constexpr std::size_t kBlockRecords = 160;
     std::vector<std::uint8_t> block(kBlockRecords * kRecordSize);
     RecordImage image;
-    CardRecord *last = nullptr;
     for (std::size_t r = 0; r < records;) {
         const std::size_t n = std::min(kBlockRecords, records - r);
         // A file that shrinks or fails while it is read is not loaded.
@@ -261,19 +255,16 @@ CardFileRead readCardFile(
                 list.header = std::make_unique<HeaderRecord>();
                 decodeHeader(image, *list.header);
             } else {
-                auto *card = new CardRecord;
+                auto card = std::make_unique<CardRecord>();
                 decodeCard(image, *card);
-                card->prev = last;
-                (last ? last->next : list.firstCard) = card;
-                last = card;
+                list.append(std::move(card));
                 ++list.cardCount;
             }
             progress.stepProgress();
         }
     }
     f.reset();
-    list.header->firstCard = list.firstCard;
-    list.currentCard = list.firstCard;
+    list.currentCard = list.firstCard();
 
     // Only a missing companion means "no offerers": one that cannot be read refuses the
     // load, so that a save cannot make its loss permanent.
@@ -299,9 +290,7 @@ CardFileRead readCardFile(
 
 void rebuildOrderFromRanks(CardList &list, Progress &progress)
 {
-    std::uint32_t count = 0;
-    for (CardRecord *c = list.firstCard; c; c = c->next)
-        ++count;
+    const auto count = static_cast<std::uint32_t>(std::distance(list.cards().begin(), list.cards().end()));
     list.cardCount = count;
     progress.startProgress("Classement des fiches", count);
 
@@ -309,7 +298,7 @@ void rebuildOrderFromRanks(CardList &list, Progress &progress)
     // ranks do not describe an order.
     std::vector<CardRecord *> byRank(static_cast<std::size_t>(count) + 1, nullptr);
     bool valid = true;
-    for (CardRecord *c = list.firstCard; c; c = c->next) {
+    for (CardRecord *c : list.cards()) {
         progress.stepProgress();
         const std::uint16_t r = c->levelRank[0];
         if (r == 0 || r > count || byRank[r]) {
@@ -321,17 +310,10 @@ void rebuildOrderFromRanks(CardList &list, Progress &progress)
     if (!valid) {
         sortedAsFileOrder(list);
     } else {
-        list.sortedHead = nullptr;
-        CardRecord *prev = nullptr;
-        for (std::uint32_t i = 1; i <= count; ++i) {
-            CardRecord *c = byRank[i];
-            c->sortedPrev = prev;
-            c->sortedNext = nullptr;
-            (prev ? prev->sortedNext : list.sortedHead) = c;
-            prev = c;
-        }
+        byRank.erase(byRank.begin()); // slot 0 holds no rank
+        list.setSortedOrder(byRank);
     }
-    list.currentCard = list.sortedHead;
+    list.currentCard = list.firstSorted();
 }
 
 CardFileWrite writeCardFile(CardList &list, const std::string &path)
@@ -344,9 +326,7 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
     }
 
     // Cards, links and offerers are numbered in 16 bits: a larger file cannot be written.
-    std::uint32_t cardTotal = 0;
-    for (CardRecord *c = list.firstCard; c; c = c->next)
-        ++cardTotal;
+    const auto cardTotal = static_cast<std::uint32_t>(std::distance(list.cards().begin(), list.cards().end()));
     if (cardTotal > kMaxCards) {
         result.ok = false;
         result.failedPath = path;
@@ -357,18 +337,18 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
     // Numbers first: the links, then the cards (which name their first link), then the
     // offerers; the links then take the numbers of their card and offerer.
     std::uint16_t linkNo = 0;
-    for (CardOffererLink *l = list.firstLink; l; l = l->next)
+    for (CardOffererLink *l : list.links())
         l->linkNo = ++linkNo;
     std::uint16_t cardNo = 0;
-    for (CardRecord *c = list.firstCard; c; c = c->next) {
+    for (CardRecord *c : list.cards()) {
         c->fileRecordNo = ++cardNo;
         if (c->offererLinks)
             c->firstLinkNo = c->offererLinks->linkNo;
     }
     std::uint16_t offererNo = 0;
-    for (FileOfferer *o = list.firstOfferer; o; o = o->next)
+    for (FileOfferer *o : list.offerers())
         o->number = ++offererNo;
-    for (CardOffererLink *l = list.firstLink; l; l = l->next) {
+    for (CardOffererLink *l : list.links()) {
         l->cardNo = l->card ? l->card->fileRecordNo : 0;
         l->offererNo = l->offerer ? l->offerer->number : 0;
     }
@@ -389,7 +369,7 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
     RecordImage image = encodeHeader(*list.header);
     if (!cards.write(image.data(), image.size()))
         return failWith(cards);
-    for (CardRecord *c = list.firstCard; c; c = c->next) {
+    for (CardRecord *c : list.cards()) {
         image = encodeCard(*c);
         if (!cards.write(image.data(), image.size()))
             return failWith(cards);
@@ -402,7 +382,7 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
         SafeFile &f = *files.back();
         if (!f.open())
             return failWith(f);
-        for (FileOfferer *o = list.firstOfferer; o; o = o->next) {
+        for (FileOfferer *o : list.offerers()) {
             auto bytes = encodeFileOfferer(*o);
             if (!f.write(bytes.data(), bytes.size()))
                 return failWith(f);
@@ -416,7 +396,7 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
         SafeFile &f = *files.back();
         if (!f.open())
             return failWith(f);
-        for (CardOffererLink *l = list.firstLink; l; l = l->next) {
+        for (CardOffererLink *l : list.links()) {
             auto bytes = encodeCardOffererLink(*l);
             if (!f.write(bytes.data(), bytes.size()))
                 return failWith(f);

@@ -1,5 +1,7 @@
 #include "cards/card_list.h"
 
+#include "cards/availability.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,114 +9,254 @@
 
 namespace tav {
 
-CardList::CardList(CardList &&other) noexcept { *this = std::move(other); }
+CardList::CardList(CardList &&other) noexcept
+{
+    *this = std::move(other);
+}
 
 CardList &CardList::operator=(CardList &&other) noexcept
 {
     if (this != &other) {
-        releaseCardList(*this);
+        clear();
         header = std::move(other.header);
-        firstCard = std::exchange(other.firstCard, nullptr);
-        sortedHead = std::exchange(other.sortedHead, nullptr);
+        first_ = std::exchange(other.first_, nullptr);
+        last_ = std::exchange(other.last_, nullptr);
+        sortedHead_ = std::exchange(other.sortedHead_, nullptr);
         currentCard = std::exchange(other.currentCard, nullptr);
         cardCount = std::exchange(other.cardCount, 0);
         currentLevel = std::exchange(other.currentLevel, 0);
         levelCount = std::exchange(other.levelCount, {});
         fileModified = std::exchange(other.fileModified, false);
         orderDirty = std::exchange(other.orderDirty, false);
-        firstOfferer = std::exchange(other.firstOfferer, nullptr);
-        firstLink = std::exchange(other.firstLink, nullptr);
+        firstOfferer_ = std::exchange(other.firstOfferer_, nullptr);
+        lastOfferer_ = std::exchange(other.lastOfferer_, nullptr);
+        firstLink_ = std::exchange(other.firstLink_, nullptr);
+        lastLink_ = std::exchange(other.lastLink_, nullptr);
     }
     return *this;
 }
 
-CardList::~CardList() { releaseCardList(*this); }
-
-CardRecord *CardList::lastCard() const
+CardList::~CardList()
 {
-    CardRecord *c = firstCard;
-    while (c && c->next)
-        c = c->next;
+    clear();
+}
+
+CardRecord *CardList::lastSorted() const
+{
+    CardRecord *c = sortedHead_;
+    while (c && c->sortedNext_)
+        c = c->sortedNext_;
     return c;
 }
 
-void CardList::appendToFileOrder(CardRecord *card)
+bool CardList::isSorted(const CardRecord *card) const
 {
-    card->next = nullptr;
-    CardRecord *last = lastCard();
-    card->prev = last;
-    if (last)
-        last->next = card;
-    else
-        firstCard = card;
-    if (header)
-        header->firstCard = firstCard;
+    return card && (card->sortedPrev_ || card->sortedNext_ || sortedHead_ == card);
 }
 
-FileOfferer *CardList::lastOfferer() const
+CardRecord *CardList::append(std::unique_ptr<CardRecord> owned)
 {
-    FileOfferer *o = firstOfferer;
-    while (o && o->next)
-        o = o->next;
-    return o;
+    CardRecord *card = owned.release();
+    card->next_ = nullptr;
+    card->prev_ = last_;
+    card->sortedPrev_ = card->sortedNext_ = nullptr;
+    (last_ ? last_->next_ : first_) = card;
+    last_ = card;
+    return card;
 }
 
-CardOffererLink *CardList::lastLink() const
+std::unique_ptr<CardRecord> CardList::take(CardRecord *card)
 {
-    CardOffererLink *l = firstLink;
-    while (l && l->next)
-        l = l->next;
-    return l;
+    unlinkSorted(card);
+    if (sortedHead_ == card)
+        sortedHead_ = nullptr;
+    (card->prev_ ? card->prev_->next_ : first_) = card->next_;
+    (card->next_ ? card->next_->prev_ : last_) = card->prev_;
+    card->next_ = card->prev_ = nullptr;
+    if (currentCard == card)
+        currentCard = nullptr;
+    return std::unique_ptr<CardRecord>(card);
 }
 
-void CardList::appendOfferer(FileOfferer *offerer)
+void CardList::setSortedOrder(const std::vector<CardRecord *> &order)
 {
-    offerer->next = nullptr;
-    if (FileOfferer *last = lastOfferer())
-        last->next = offerer;
-    else
-        firstOfferer = offerer;
-}
-
-void CardList::appendLink(CardOffererLink *link)
-{
-    link->next = nullptr;
-    if (CardOffererLink *last = lastLink())
-        last->next = link;
-    else
-        firstLink = link;
-}
-
-void releaseCardList(CardList &list)
-{
-    std::uint32_t freed = 0;
-    if (list.header) {
-        list.header.reset();
-        ++freed;
+    // A card left out of the vector is left out of the order.
+    for (CardRecord *c = first_; c; c = c->next_)
+        c->sortedPrev_ = c->sortedNext_ = nullptr;
+    sortedHead_ = order.empty() ? nullptr : order.front();
+    CardRecord *prev = nullptr;
+    for (CardRecord *c : order) {
+        c->sortedPrev_ = prev;
+        c->sortedNext_ = nullptr;
+        if (prev)
+            prev->sortedNext_ = c;
+        prev = c;
     }
-    for (CardRecord *c = list.firstCard; c;) {
-        CardRecord *n = c->next;
+}
+
+void CardList::sortAsFileOrder()
+{
+    sortedHead_ = first_;
+    for (CardRecord *c = first_; c; c = c->next_) {
+        c->sortedPrev_ = c->prev_;
+        c->sortedNext_ = c->next_;
+    }
+}
+
+void CardList::insertSortedAfter(CardRecord *card, CardRecord *previous)
+{
+    card->sortedPrev_ = previous;
+    CardRecord *following = previous ? previous->sortedNext_ : sortedHead_;
+    card->sortedNext_ = following;
+    (previous ? previous->sortedNext_ : sortedHead_) = card;
+    if (following)
+        following->sortedPrev_ = card;
+}
+
+void CardList::unlinkSorted(CardRecord *card)
+{
+    if (!card->sortedPrev_ && !card->sortedNext_)
+        return;
+    if (card->sortedPrev_)
+        card->sortedPrev_->sortedNext_ = card->sortedNext_;
+    if (card->sortedNext_)
+        card->sortedNext_->sortedPrev_ = card->sortedPrev_;
+    if (sortedHead_ == card)
+        sortedHead_ = card->sortedNext_;
+    card->sortedPrev_ = nullptr;
+    card->sortedNext_ = nullptr;
+}
+
+FileOfferer *CardList::appendOfferer(std::unique_ptr<FileOfferer> owned)
+{
+    FileOfferer *offerer = owned.release();
+    offerer->next_ = nullptr;
+    (lastOfferer_ ? lastOfferer_->next_ : firstOfferer_) = offerer;
+    lastOfferer_ = offerer;
+    return offerer;
+}
+
+CardOffererLink *CardList::appendLink(std::unique_ptr<CardOffererLink> owned)
+{
+    CardOffererLink *link = owned.release();
+    link->next_ = nullptr;
+    (lastLink_ ? lastLink_->next_ : firstLink_) = link;
+    lastLink_ = link;
+    return link;
+}
+
+void CardList::eraseOfferer(FileOfferer *offerer)
+{
+    FileOfferer *prev = nullptr;
+    for (FileOfferer *o = firstOfferer_; o; prev = o, o = o->next_) {
+        if (o != offerer)
+            continue;
+        (prev ? prev->next_ : firstOfferer_) = o->next_;
+        if (lastOfferer_ == o)
+            lastOfferer_ = prev;
+        delete o;
+        return;
+    }
+}
+
+void CardList::eraseLink(CardOffererLink *link)
+{
+    CardOffererLink *prev = nullptr;
+    for (CardOffererLink *l = firstLink_; l; prev = l, l = l->next_) {
+        if (l != link)
+            continue;
+        (prev ? prev->next_ : firstLink_) = l->next_;
+        if (lastLink_ == l)
+            lastLink_ = prev;
+        if (l->card && l->card->offererLinks == l)
+            l->card->offererLinks = l->next_ && l->next_->card == l->card ? l->next_ : nullptr;
+        delete l;
+        return;
+    }
+}
+
+CardOffererLink *CardList::linkCard(CardRecord &card, FileOfferer *offerer)
+{
+    auto owned = std::make_unique<CardOffererLink>();
+    owned->card = &card;
+    owned->offerer = offerer;
+    if (!card.offererLinks) {
+        card.offererLinks = appendLink(std::move(owned));
+        return card.offererLinks;
+    }
+    // After the last link of the card's run, whatever runs follow it.
+    CardOffererLink *last = card.offererLinks;
+    while (last->next_ && last->next_->card == &card)
+        last = last->next_;
+    CardOffererLink *link = owned.release();
+    link->next_ = last->next_;
+    last->next_ = link;
+    if (lastLink_ == last)
+        lastLink_ = link;
+    return link;
+}
+
+void CardList::eraseCardLinks(CardRecord &card, const std::function<bool(const CardOffererLink *)> &keep)
+{
+    CardOffererLink *first = card.offererLinks;
+    card.offererLinks = nullptr;
+    if (!first)
+        return;
+    CardOffererLink *before = nullptr;
+    if (firstLink_ != first) {
+        before = firstLink_;
+        while (before && before->next_ != first)
+            before = before->next_;
+        if (!before) // the run is not in the chain
+            return;
+    }
+    CardOffererLink *l = first;
+    while (l && l->card == &card) {
+        CardOffererLink *next = l->next_;
+        if (keep && keep(l)) {
+            if (!card.offererLinks)
+                card.offererLinks = l;
+            before = l;
+            l = next;
+            continue;
+        }
+        (before ? before->next_ : firstLink_) = next;
+        if (lastLink_ == l)
+            lastLink_ = before;
+        FileOfferer *offerer = l->offerer;
+        delete l;
+        if (offerer && !anyLinkNames(*this, offerer))
+            eraseOfferer(offerer);
+        l = next;
+    }
+}
+
+std::uint32_t CardList::clear()
+{
+    std::uint32_t freed = header ? 1 : 0;
+    header.reset();
+    for (CardRecord *c = first_; c;) {
+        CardRecord *n = c->next_;
         delete c;
         ++freed;
         c = n;
     }
-    list.firstCard = nullptr;
-    list.sortedHead = nullptr;
-    list.currentCard = nullptr;
-    list.cardCount = 0;
-    for (CardOffererLink *l = list.firstLink; l;) {
-        CardOffererLink *n = l->next;
+    first_ = last_ = sortedHead_ = nullptr;
+    currentCard = nullptr;
+    cardCount = 0;
+    for (CardOffererLink *l = firstLink_; l;) {
+        CardOffererLink *n = l->next_;
         delete l;
         l = n;
     }
-    list.firstLink = nullptr;
-    for (FileOfferer *o = list.firstOfferer; o;) {
-        FileOfferer *n = o->next;
+    firstLink_ = lastLink_ = nullptr;
+    for (FileOfferer *o = firstOfferer_; o;) {
+        FileOfferer *n = o->next_;
         delete o;
         o = n;
     }
-    list.firstOfferer = nullptr;
-    list.releasedRecords = freed;
+    firstOfferer_ = lastOfferer_ = nullptr;
+    return freed;
 }
 
 void updateClassMark(CardRecord &card, const HeaderRecord &header, std::uint8_t bankMarkKind)
@@ -180,6 +322,19 @@ void normaliseNumber(char *text, std::size_t size)
     std::memcpy(text, out.data(), out.size() < size - 1 ? out.size() : size - 1);
 }
 
+std::unique_ptr<CardRecord> makeBlankCard(int year)
+{
+    auto card = std::make_unique<CardRecord>();
+    card->markKind = 0;
+    card->classIndex = kNoClass;
+    setFieldText(*card, FieldAvailability, kAvailable);
+    setFieldText(*card, FieldCount, "1");
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", year);
+    setFieldText(*card, FieldYear, std::string_view(text).substr(0, 4));
+    return card;
+}
+
 std::string automaticNumber(std::uint16_t sequenceNo)
 {
     char buf[16];
@@ -187,9 +342,24 @@ std::string automaticNumber(std::uint16_t sequenceNo)
     return buf;
 }
 
+void copyOffererLinks(CardList &list, const CardRecord &source, CardRecord &copy)
+{
+    std::vector<FileOfferer *> offerers;
+    for (CardOffererLink *l : CardList::linksOf(source))
+        offerers.push_back(l->offerer);
+    for (FileOfferer *o : offerers) {
+        auto link = std::make_unique<CardOffererLink>();
+        link->card = &copy;
+        link->offerer = o;
+        CardOffererLink *added = list.appendLink(std::move(link));
+        if (!copy.offererLinks)
+            copy.offererLinks = added;
+    }
+}
+
 bool anyLinkNames(const CardList &list, const FileOfferer *offerer)
 {
-    for (const CardOffererLink *l = list.firstLink; l; l = l->next)
+    for (const CardOffererLink *l : list.links())
         if (l->offerer == offerer)
             return true;
     return false;

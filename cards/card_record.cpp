@@ -78,7 +78,6 @@ RecordImage encodeCard(const CardRecord &card)
 void decodeCard(const RecordImage &image, CardRecord &card)
 {
     const std::uint8_t *p = image.data();
-    card.next = card.prev = card.sortedPrev = card.sortedNext = nullptr;
     card.offererLinks = nullptr;
     card.sequenceNo = readU16(p + 4);
     card.markKind = p[6];
@@ -124,7 +123,6 @@ RecordImage encodeHeader(const HeaderRecord &h)
 void decodeHeader(const RecordImage &image, HeaderRecord &h)
 {
     const std::uint8_t *p = image.data();
-    h.firstCard = nullptr;
     h.sortKeyCount = p[4];
     h.markCharPos = p[5];
     std::memcpy(h.sortKeys.data(), p + 6, 9);
@@ -151,7 +149,6 @@ std::array<std::uint8_t, kFileOffererSize> encodeFileOfferer(const FileOfferer &
 
 void decodeFileOfferer(const std::uint8_t *bytes, FileOfferer &o)
 {
-    o.next = nullptr;
     readTextField(bytes + 4, 31, o.name.data());
     o.number = readU16(bytes + 35);
 }
@@ -167,7 +164,6 @@ std::array<std::uint8_t, kCardOffererLinkSize> encodeCardOffererLink(const CardO
 
 void decodeCardOffererLink(const std::uint8_t *bytes, CardOffererLink &l)
 {
-    l.next = nullptr;
     l.linkNo = readU16(bytes + 4);
     l.cardNo = readU16(bytes + 6);
     l.offererNo = readU16(bytes + 8);

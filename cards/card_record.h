@@ -53,10 +53,6 @@ struct CardRecord
     CardRecord(const CardRecord &) = delete;
     CardRecord &operator=(const CardRecord &) = delete;
 
-    CardRecord *next = nullptr;
-    CardRecord *prev = nullptr;
-    CardRecord *sortedPrev = nullptr;
-    CardRecord *sortedNext = nullptr;
     CardOffererLink *offererLinks = nullptr; // first node of this card's run of links
 
     std::uint16_t sequenceNo = 0;
@@ -72,6 +68,14 @@ struct CardRecord
 
     // Text references of fields 1..13 into `texts` (index 0 unused).
     std::array<char *, kFieldCount + 1> fieldPtr{};
+
+private:
+    // The file order and the sorted order, kept by the card list.
+    friend class CardList;
+    CardRecord *next_ = nullptr;
+    CardRecord *prev_ = nullptr;
+    CardRecord *sortedPrev_ = nullptr;
+    CardRecord *sortedNext_ = nullptr;
 };
 
 // The text of field i, writable in place up to fieldSize(i) - 1 characters.
@@ -92,7 +96,6 @@ bool imageHasOfferers(const RecordImage &image);
 
 struct HeaderRecord
 {
-    CardRecord *firstCard = nullptr;
     std::uint8_t sortKeyCount = 0;
     std::uint8_t markCharPos = 4;
     std::array<std::uint8_t, 9> sortKeys{}; // sortKeys[0] is key 1
@@ -129,9 +132,12 @@ template <std::size_t N> std::string_view fixedText(const std::array<char, N> &f
 // One offerer of the card file (37-byte record).
 struct FileOfferer
 {
-    FileOfferer *next = nullptr;
     std::array<char, 31> name{};
     std::uint16_t number = 0;
+
+private:
+    friend class CardList;
+    FileOfferer *next_ = nullptr; // list order, kept by the card list
 };
 constexpr std::size_t kFileOffererSize = 37;
 std::array<std::uint8_t, kFileOffererSize> encodeFileOfferer(const FileOfferer &offerer);
@@ -140,12 +146,15 @@ void decodeFileOfferer(const std::uint8_t *bytes, FileOfferer &offerer);
 // One (card, offerer) pair of the card file (18-byte record).
 struct CardOffererLink
 {
-    CardOffererLink *next = nullptr;
     std::uint16_t linkNo = 0;
     std::uint16_t cardNo = 0;
     std::uint16_t offererNo = 0;
     CardRecord *card = nullptr;
     FileOfferer *offerer = nullptr;
+
+private:
+    friend class CardList;
+    CardOffererLink *next_ = nullptr; // chain order, kept by the card list
 };
 constexpr std::size_t kCardOffererLinkSize = 18;
 std::array<std::uint8_t, kCardOffererLinkSize> encodeCardOffererLink(const CardOffererLink &link);

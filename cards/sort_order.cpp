@@ -1,8 +1,6 @@
 #include "cards/sort_order.h"
 
-#include "cards/field_labels.h"
 #include "common/ansi.h"
-#include "session/card_views.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,17 +26,6 @@ int compareUpperTexts(const char *a, const char *b, std::size_t size)
             return 0;
     }
     return 0;
-}
-
-void linkBefore(CardList &list, CardRecord *card, CardRecord *cur)
-{
-    card->sortedNext = cur;
-    card->sortedPrev = cur->sortedPrev;
-    if (cur->sortedPrev)
-        cur->sortedPrev->sortedNext = card;
-    else
-        list.sortedHead = card;
-    cur->sortedPrev = card;
 }
 
 } // namespace
@@ -75,62 +62,38 @@ int compareKeys(const CardList &list, const CardRecord &a, const CardRecord &b, 
 
 void insertSorted(CardList &list, CardRecord *card)
 {
-    card->sortedPrev = nullptr;
-    card->sortedNext = nullptr;
-    if (!list.sortedHead) {
-        list.sortedHead = card;
-        return;
-    }
     const int keys = list.header ? sortKeyCount(*list.header) : 0;
-    CardRecord *cur = list.sortedHead;
+    CardRecord *cur = list.firstSorted();
     CardRecord *prev = nullptr;
     for (;;) {
         while (cur && compareKeys(list, *card, *cur, 1) > 0) {
             prev = cur;
-            cur = cur->sortedNext;
+            cur = CardList::nextSorted(cur);
         }
-        if (!cur) {
-            prev->sortedNext = card;
-            card->sortedPrev = prev;
-            return;
-        }
+        if (!cur)
+            break;
         int first = compareKeys(list, *card, *cur, 1);
-        if (first < 0 || keys <= 1) {
-            linkBefore(list, card, cur);
-            return;
-        }
+        if (first < 0 || keys <= 1)
+            break;
         int k = 2;
         while (k < keys && compareKeys(list, *card, *cur, k) == 0)
             ++k;
-        if (compareKeys(list, *card, *cur, k) < 0) {
-            linkBefore(list, card, cur);
-            return;
-        }
+        if (compareKeys(list, *card, *cur, k) < 0)
+            break;
         // Greater on key k, or equal on every key: the card goes further on.
         prev = cur;
-        cur = cur->sortedNext;
+        cur = CardList::nextSorted(cur);
     }
+    list.insertSortedAfter(card, prev);
 }
 
-void unlinkSorted(CardList &list, CardRecord *card)
-{
-    if (!card->sortedPrev && !card->sortedNext)
-        return;
-    if (card->sortedPrev)
-        card->sortedPrev->sortedNext = card->sortedNext;
-    if (card->sortedNext)
-        card->sortedNext->sortedPrev = card->sortedPrev;
-    if (list.sortedHead == card)
-        list.sortedHead = card->sortedNext;
-    card->sortedPrev = nullptr;
-    card->sortedNext = nullptr;
-}
+void unlinkSorted(CardList &list, CardRecord *card) { list.unlinkSorted(card); }
 
 void renumberRanks(CardList &list)
 {
     std::array<std::uint16_t, kLevelCount> counter {};
     const int deepest = std::clamp(list.currentLevel, 0, kLevelCount - 1);
-    for (CardRecord *c = list.sortedHead; c; c = c->sortedNext) {
+    for (CardRecord *c : list.sorted()) {
         // Level 0 holds every card; a card outside level L is outside every deeper level,
         // so its deeper rank words are left as they are.
         c->levelRank[0] = ++counter[0];
@@ -139,9 +102,8 @@ void renumberRanks(CardList &list)
     }
 }
 
-void rebuildSortedOrder(Workspace &ws)
+void rebuildSortedOrder(CardList &list, Progress &progress, const std::string &path)
 {
-    CardList &list = ws.cards;
     const int keys = list.header ? sortKeyCount(*list.header) : 0;
     if (keys == 0) {
         sortedAsFileOrder(list);
@@ -150,8 +112,8 @@ void rebuildSortedOrder(Workspace &ws)
 
     const bool withProgress = list.cardCount > 100;
     if (withProgress) {
-        ws.progress.open(ws.currentPath);
-        ws.progress.startProgress("Classement des fiches", list.cardCount - 1);
+        progress.open(path);
+        progress.startProgress("Classement des fiches", list.cardCount - 1);
     }
 
     // Inserting the cards one by one in file order puts a card before the cards of an
@@ -172,7 +134,7 @@ void rebuildSortedOrder(Workspace &ws)
         stride += keySize[i];
     }
     std::size_t count = 0;
-    for (const CardRecord *c = list.firstCard; c; c = c->next)
+    for ([[maybe_unused]] const CardRecord *c : list.cards())
         ++count;
     std::vector<unsigned char> keyBytes(count * stride, 0);
     struct Entry
@@ -182,9 +144,9 @@ void rebuildSortedOrder(Workspace &ws)
     };
     std::vector<Entry> entries;
     entries.reserve(count);
-    for (CardRecord *c = list.firstCard; c; c = c->next) {
-        if (c != list.firstCard && ws.progress.shown())
-            ws.progress.stepProgress();
+    for (CardRecord *c : list.cards()) {
+        if (c != list.firstCard() && progress.shown())
+            progress.stepProgress();
         unsigned char *out = keyBytes.data() + entries.size() * stride;
         for (int k = 0; k < keys; ++k) {
             const std::size_t i = static_cast<std::size_t>(k);
@@ -208,74 +170,21 @@ void rebuildSortedOrder(Workspace &ws)
         return false;
     });
 
-    list.sortedHead = entries.empty() ? nullptr : entries.front().card;
-    CardRecord *prev = nullptr;
-    for (Entry &e : entries) {
-        e.card->sortedPrev = prev;
-        e.card->sortedNext = nullptr;
-        if (prev)
-            prev->sortedNext = e.card;
-        prev = e.card;
-    }
+    std::vector<CardRecord *> order;
+    order.reserve(entries.size());
+    for (const Entry &e : entries)
+        order.push_back(e.card);
+    list.setSortedOrder(order);
 
     renumberRanks(list);
-    if (ws.progress.shown())
-        ws.progress.close();
+    if (progress.shown())
+        progress.close();
 }
 
 void sortedAsFileOrder(CardList &list)
 {
-    list.sortedHead = list.firstCard;
-    for (CardRecord *c = list.firstCard; c; c = c->next) {
-        c->sortedPrev = c->prev;
-        c->sortedNext = c->next;
-    }
+    list.sortAsFileOrder();
     renumberRanks(list);
-}
-
-void chooseSortKeys(Workspace &ws)
-{
-    CardList &list = ws.cards;
-    if (!list.header)
-        return;
-    if (ws.entry.exists)
-        commitEdits(ws);
-
-    std::vector<std::string> labels;
-    for (int i = 1; i <= static_cast<int>(kSortableFields.size()); ++i)
-        labels.emplace_back(fieldLabel(i));
-    std::vector<int> selected;
-    for (int k = 1; k <= sortKeyCount(*list.header); ++k) {
-        auto it = std::find(kSortableFields.begin(), kSortableFields.end(), sortKeyField(*list.header, k));
-        if (it != kSortableFields.end())
-            selected.push_back(static_cast<int>(it - kSortableFields.begin()));
-    }
-
-    std::optional<std::vector<int>> chosen = ws.dialogs.runSortKeys(labels, selected);
-    if (!chosen)
-        return;
-
-    HeaderRecord &header = *list.header;
-    header.sortKeys.fill(0);
-    std::uint8_t count = 0;
-    for (int index : *chosen) {
-        if (index < 0 || index >= static_cast<int>(kSortableFields.size()) || count >= header.sortKeys.size())
-            continue;
-        header.sortKeys[count++]
-            = static_cast<std::uint8_t>(kSortableFields[static_cast<std::size_t>(index)]);
-    }
-    header.sortKeyCount = count;
-
-    if (count > 0) {
-        ws.platform.setWaitCursor(true);
-        rebuildSortedOrder(ws);
-        list.fileModified = true;
-        ws.platform.setWaitCursor(false);
-    } else {
-        sortedAsFileOrder(list);
-        list.fileModified = true;
-    }
-    ws.screen.paintRankBox(list.currentLevel > 0 ? list.currentLevel : 0);
 }
 
 } // namespace tav

@@ -1,9 +1,11 @@
 #pragma once
 // The sorted order of the cards: key comparison, insertion of one card, renumbering of
 // the rank words, rebuilding of the whole order and the sort-key command.
-#include "session/workspace.h"
+#include "cards/card_list.h"
+#include "common/progress.h"
 
 #include <array>
+#include <string>
 
 namespace tav {
 
@@ -28,11 +30,9 @@ void insertSorted(CardList &list, CardRecord *card);
 void unlinkSorted(CardList &list, CardRecord *card);
 // Renumbers the rank words of levels 0..currentLevel along the sorted order.
 void renumberRanks(CardList &list);
-// Rebuilds the whole order from the sort keys, with the progress window above 100 cards.
-void rebuildSortedOrder(Workspace &ws);
+// Rebuilds the whole order from the sort keys, with the progress window (opened for the
+// file at `path`) above 100 cards.
+void rebuildSortedOrder(CardList &list, Progress &progress, const std::string &path);
 void sortedAsFileOrder(CardList &list);
-// Menu 303 "Classement des fiches": "dialog_3" (Classement des fiches); the keys chosen there
-// become the card file's sort keys and the cards are sorted on them.
-void chooseSortKeys(Workspace &ws);
 
 } // namespace tav

@@ -1,8 +1,10 @@
 #include "charts/composition_chart.h"
 
 #include "common/ansi.h"
-#include "session/workspace.h"
-#include "students/classes.h"
+#include "cards/card_list.h"
+#include "banks/classification_records.h"
+#include "charts/chart_state.h"
+#include "students/student_records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,18 +80,18 @@ private:
     std::unordered_set<std::string, TextHash, std::equal_to<>> missing_;
 };
 
-int markCharPosOf(const Workspace &ws)
+int markCharPosOf(const ChartSource &source)
 {
-    return ws.cards.header ? ws.cards.header->markCharPos : 1;
+    return source.cards.header ? source.cards.header->markCharPos : 1;
 }
 
 // Counting in sorted order, for the whole file or the cards of the current level.
 template <typename Keep>
-std::vector<ChartCategory> countSorted(const Workspace &ws, const CompositionChart &chart, Keep keep)
+std::vector<ChartCategory> countSorted(const ChartSource &source, const CompositionChart &chart, Keep keep)
 {
-    CategoryCounter counter(ws.banks.classification, true);
-    const int pos = markCharPosOf(ws);
-    for (const CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext) {
+    CategoryCounter counter(source.classification, true);
+    const int pos = markCharPosOf(source);
+    for (const CardRecord *c : source.cards.sorted()) {
         if (!keep(*c))
             continue;
         if (auto key = chart.keyOf(fieldView(*c, FieldClassCode), pos))
@@ -100,21 +102,21 @@ std::vector<ChartCategory> countSorted(const Workspace &ws, const CompositionCha
 
 // Counting the cards of the loaded student history (one student or a whole class), in
 // file order: each card counts as many times as the history holds its title and number.
-std::vector<ChartCategory> countHistory(const Workspace &ws, const CompositionChart &chart)
+std::vector<ChartCategory> countHistory(const ChartSource &source, const CompositionChart &chart)
 {
     std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> prepared;
     std::string k;
-    for (const StudentHistoryEntry &e : ws.students.studentHistory) {
+    for (const StudentHistoryEntry &e : source.students.studentHistory) {
         k.assign(fixedText(e.title));
         k.push_back('\0');
         k.append(fixedText(e.number));
         ++prepared[k];
     }
-    CategoryCounter counter(ws.banks.classification, false);
-    const int pos = markCharPosOf(ws);
+    CategoryCounter counter(source.classification, false);
+    const int pos = markCharPosOf(source);
     if (prepared.empty())
         return counter.take();
-    for (const CardRecord *c = ws.cards.firstCard; c; c = c->next) {
+    for (const CardRecord *c : source.cards.cards()) {
         k.assign(fieldView(*c, FieldTitle));
         k.push_back('\0');
         k.append(fieldView(*c, FieldNumber));
@@ -187,26 +189,26 @@ void mergeSmallCategories(std::vector<ChartCategory> &categories)
     categories = std::move(out);
 }
 
-void CompositionChart::setupChart(Workspace &ws)
+void CompositionChart::setupChart(const ChartSource &source)
 {
-    ++ws.charts.chartLevel;
-    depth = ws.charts.chartLevel;
-    caption = baseCaption(ws);
+    ++source.charts.chartLevel;
+    depth = source.charts.chartLevel;
+    caption = baseCaption(source);
     if (parentChart)
         caption += " : " + ansiToUtf8(parentChart->selectedLabel);
     categories.clear();
     histogramShown = false;
-    count(ws);
+    count(source);
     mergeSmallCategories(categories);
     computePieValues();
 }
 
-void CompositionChart::closeChart(Workspace &ws)
+void CompositionChart::closeChart(ChartState &charts)
 {
     categories.clear();
     categoryCount = 0;
-    if (ws.charts.chartLevel > 0)
-        --ws.charts.chartLevel;
+    if (charts.chartLevel > 0)
+        --charts.chartLevel;
 }
 
 void CompositionChart::computePieValues()
@@ -252,14 +254,14 @@ std::unique_ptr<CompositionChart> CollectionChart::makeNested() const
     return std::make_unique<CollectionChart>(this);
 }
 
-std::string CollectionChart::baseCaption(const Workspace &) const
+std::string CollectionChart::baseCaption(const ChartSource &) const
 {
     return "Composition du fonds";
 }
 
-void CollectionChart::count(const Workspace &ws)
+void CollectionChart::count(const ChartSource &source)
 {
-    categories = countSorted(ws, *this, [](const CardRecord &) { return true; });
+    categories = countSorted(source, *this, [](const CardRecord &) { return true; });
 }
 
 std::unique_ptr<CompositionChart> SelectionChart::makeNested() const
@@ -267,15 +269,15 @@ std::unique_ptr<CompositionChart> SelectionChart::makeNested() const
     return std::make_unique<SelectionChart>(this);
 }
 
-std::string SelectionChart::baseCaption(const Workspace &) const
+std::string SelectionChart::baseCaption(const ChartSource &) const
 {
     return "Sélection ";
 }
 
-void SelectionChart::count(const Workspace &ws)
+void SelectionChart::count(const ChartSource &source)
 {
-    const std::size_t level = static_cast<std::size_t>(std::clamp(ws.cards.currentLevel, 0, kLevelCount - 1));
-    categories = countSorted(ws, *this, [level](const CardRecord &c) { return c.levelRank[level] != 0; });
+    const std::size_t level = static_cast<std::size_t>(std::clamp(source.cards.currentLevel, 0, kLevelCount - 1));
+    categories = countSorted(source, *this, [level](const CardRecord &c) { return c.levelRank[level] != 0; });
 }
 
 std::unique_ptr<CompositionChart> StudentChart::makeNested() const
@@ -283,15 +285,15 @@ std::unique_ptr<CompositionChart> StudentChart::makeNested() const
     return std::make_unique<StudentChart>(this);
 }
 
-std::string StudentChart::baseCaption(const Workspace &ws) const
+std::string StudentChart::baseCaption(const ChartSource &source) const
 {
-    const Student *s = ws.students.currentStudent;
+    const Student *s = source.students.currentStudent;
     return "Brevets " + (s ? ansiToUtf8(fixedText(s->name)) : std::string());
 }
 
-void StudentChart::count(const Workspace &ws)
+void StudentChart::count(const ChartSource &source)
 {
-    categories = countHistory(ws, *this);
+    categories = countHistory(source, *this);
 }
 
 std::unique_ptr<CompositionChart> ClassChart::makeNested() const
@@ -299,15 +301,15 @@ std::unique_ptr<CompositionChart> ClassChart::makeNested() const
     return std::make_unique<ClassChart>(this);
 }
 
-std::string ClassChart::baseCaption(const Workspace &ws) const
+std::string ClassChart::baseCaption(const ChartSource &source) const
 {
-    return "Brevets " + ansiToUtf8(ws.students.className) + " ("
-        + std::to_string(ws.charts.studentsWithHistory) + " emp)";
+    return "Brevets " + ansiToUtf8(source.students.className) + " ("
+        + std::to_string(source.charts.studentsWithHistory) + " emp)";
 }
 
-void ClassChart::count(const Workspace &ws)
+void ClassChart::count(const ChartSource &source)
 {
-    categories = countHistory(ws, *this);
+    categories = countHistory(source, *this);
 }
 
 } // namespace tav

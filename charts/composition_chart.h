@@ -15,8 +15,20 @@
 
 namespace tav {
 
+class CardList;
+struct ChartState;
 struct ClassificationBank;
-struct Workspace;
+struct StudentState;
+
+// What the charts count and where their nesting is kept: the open card file, its
+// classification bank, the open student or class and the state of the open charts.
+struct ChartSource
+{
+    const CardList &cards;
+    const ClassificationBank &classification;
+    const StudentState &students;
+    ChartState &charts;
+};
 
 // Room of the value table: index 0 and one value per category.
 inline constexpr int kMaxChartCategories = 20;
@@ -59,9 +71,9 @@ public:
 
     // The variant's setup: one more chart open (its level is the number of open charts),
     // the caption, the counting and the values of the pie.
-    void setupChart(Workspace &ws);
+    void setupChart(const ChartSource &source);
     // The close of the dialog: the categories are freed and one chart fewer is open.
-    void closeChart(Workspace &ws);
+    void closeChart(ChartState &charts);
 
     // The pie's cumulative values: values[k] = values[k-1] + tally of category k; total.
     void computePieValues();
@@ -94,8 +106,8 @@ protected:
         : parentChart(parent)
     { }
     // The caption at level 1, UTF-8.
-    virtual std::string baseCaption(const Workspace &ws) const = 0;
-    virtual void count(const Workspace &ws) = 0;
+    virtual std::string baseCaption(const ChartSource &source) const = 0;
+    virtual void count(const ChartSource &source) = 0;
 };
 
 class CollectionChart : public CompositionChart
@@ -108,8 +120,8 @@ public:
     std::unique_ptr<CompositionChart> makeNested() const override;
 
 protected:
-    std::string baseCaption(const Workspace &ws) const override;
-    void count(const Workspace &ws) override;
+    std::string baseCaption(const ChartSource &source) const override;
+    void count(const ChartSource &source) override;
 };
 
 class SelectionChart : public CompositionChart
@@ -122,8 +134,8 @@ public:
     std::unique_ptr<CompositionChart> makeNested() const override;
 
 protected:
-    std::string baseCaption(const Workspace &ws) const override;
-    void count(const Workspace &ws) override;
+    std::string baseCaption(const ChartSource &source) const override;
+    void count(const ChartSource &source) override;
 };
 
 class StudentChart : public CompositionChart
@@ -136,8 +148,8 @@ public:
     std::unique_ptr<CompositionChart> makeNested() const override;
 
 protected:
-    std::string baseCaption(const Workspace &ws) const override;
-    void count(const Workspace &ws) override;
+    std::string baseCaption(const ChartSource &source) const override;
+    void count(const ChartSource &source) override;
 };
 
 class ClassChart : public CompositionChart
@@ -150,8 +162,8 @@ public:
     std::unique_ptr<CompositionChart> makeNested() const override;
 
 protected:
-    std::string baseCaption(const Workspace &ws) const override;
-    void count(const Workspace &ws) override;
+    std::string baseCaption(const ChartSource &source) const override;
+    void count(const ChartSource &source) override;
 };
 
 // The category key of a Cote at level `depth`: its `depth` characters from position

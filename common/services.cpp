@@ -1,6 +1,6 @@
 #include "common/services.h"
 
-#include "session/workspace.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,38 +16,38 @@ const std::array<const char *, 13> kMonthNames = { "", "Janvier", "F\xE9vrier", 
     "D\xE9"
     "cembre" };
 
-bool checkMemory(Workspace &ws, std::int64_t needed, std::int64_t margin)
+bool checkMemory(Platform &platform, std::int64_t needed, std::int64_t margin)
 {
-    const std::int64_t remaining = ws.platform.freeMemory() - needed;
+    const std::int64_t remaining = platform.freeMemory() - needed;
     bool answer = true;
     if (remaining < 0) {
         answer = false;
-        ws.platform.messageBox(MessageOwner::MainWindow, "Veuillez enregistrer\r\net fermer l'application",
+        platform.messageBox(MessageOwner::MainWindow, "Veuillez enregistrer\r\net fermer l'application",
             "Espace mémoire insuffisant", MessageIcon::Error, MessageButtons::Ok);
     }
     if (remaining <= margin)
-        ws.platform.messageBox(MessageOwner::MainWindow,
+        platform.messageBox(MessageOwner::MainWindow,
             "Attention !\r\nPrévoir l'arrêt prochain de la saisie", "Espace mémoire réduit",
             MessageIcon::Warning, MessageButtons::Ok);
     return answer;
 }
 
-bool checkFileStructure(Workspace &ws, const std::string &path, std::uint32_t recordSize)
+std::optional<std::uint32_t> checkFileStructure(Platform &platform, const std::string &path, std::uint32_t recordSize)
 {
     std::error_code ec;
     std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec)
         size = 0;
-    ws.lastFileSize = static_cast<std::uint32_t>(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size);
+    const auto answer = static_cast<std::uint32_t>(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size);
     if (recordSize == 0)
-        return true;
+        return answer;
     if (size % recordSize != 0) {
-        ws.platform.messageBox(MessageOwner::MainWindow,
+        platform.messageBox(MessageOwner::MainWindow,
             "Chargement impossible\r\nStructure de fichier incompatible", path, MessageIcon::Error,
             MessageButtons::Ok);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return answer;
 }
 
 std::string dateText(int year, int month, int day, int dayOfWeek)
@@ -101,11 +101,6 @@ FontDescription describeFont(int screenDpiY, std::string_view faceName, int divi
     }
     f.faceName = std::string(faceName);
     return f;
-}
-
-FontDescription describeFont(const Workspace &ws, std::string_view faceName, int divisor)
-{
-    return describeFont(ws.screenDpiY, faceName, divisor);
 }
 
 } // namespace tav

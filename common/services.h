@@ -7,11 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
 
 namespace tav {
 
-struct Workspace;
+class Platform;
 
 // Margin kept by every caller of the memory guard.
 inline constexpr std::int64_t kMemoryMargin = 20000;
@@ -19,12 +20,13 @@ inline constexpr std::int64_t kMemoryMargin = 20000;
 // The memory guard: false (with "Espace mémoire insuffisant") when fewer than `needed`
 // bytes are free; the warning "Espace mémoire réduit" when at most `margin` bytes would
 // remain (also after a refusal). The warning does not change the answer.
-bool checkMemory(Workspace &ws, std::int64_t needed, std::int64_t margin);
+bool checkMemory(Platform &platform, std::int64_t needed, std::int64_t margin);
 
-// Stores the size of the file at `path` (0 when missing) in ws.lastFileSize; refuses, with
-// the message "Chargement impossible" / "Structure de fichier incompatible" captioned with
-// the path, a size that is not a multiple of `recordSize`. A record size of 0 always passes.
-bool checkFileStructure(Workspace &ws, const std::string &path, std::uint32_t recordSize);
+// Answers the size of the file at `path` (0 when missing, at most 0xFFFFFFFF); refuses
+// (nothing), with the message "Chargement impossible" / "Structure de fichier incompatible"
+// captioned with the path, a size that is not a multiple of `recordSize`. A record size of
+// 0 always passes.
+std::optional<std::uint32_t> checkFileStructure(Platform &platform, const std::string &path, std::uint32_t recordSize);
 
 // Day names 0..6 (Sunday first) and month names 1..12 (index 0 empty), in Windows-1252
 // like every text the printouts and views draw next to card texts.
@@ -67,6 +69,5 @@ struct FontDescription
 
 // Height -(12 x dpiY / divisor) rounded to the nearest integer, the other values fixed.
 FontDescription describeFont(int screenDpiY, std::string_view faceName, int divisor);
-FontDescription describeFont(const Workspace &ws, std::string_view faceName, int divisor);
 
 } // namespace tav

@@ -6,7 +6,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include "cards/card_file.h"
-#include "cards/card_operations.h"
+#include "session/card_commands.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
 #include "students/brevet_history.h"

@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(fixedText(st.currentStudent->name) == last, "the chosen student is current");
 
         // The first free card is prepared by the current student, then validated.
-        CardRecord *card = ws.cards.sortedHead;
+        CardRecord *card = ws.cards.firstSorted();
         while (card && fieldView(*card, FieldAvailability) != kAvailable)
-            card = card->sortedNext;
+            card = CardList::nextSorted(card);
         check(card != nullptr, "the sample has a free card");
         ws.cards.currentCard = card;
         s.platform.answers = { MessageAnswer::Yes, MessageAnswer::Yes };

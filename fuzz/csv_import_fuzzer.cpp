@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(openWithCommand(s, path), "an imported card file opens");
     check(s.ws.cards.cardCount == cards.size(), "the imported cards are read back");
     std::size_t i = 0;
-    for (const CardRecord *c = s.ws.cards.firstCard; c; c = c->next, ++i)
+    for (const CardRecord *c = s.ws.cards.firstCard(); c; c = CardList::nextInFile(c), ++i)
         check(fieldView(*c, FieldTitle) == cards[i].fields[FieldTitle], "a title reads back as imported");
     walkCardFile(s);
     saveAndCompare(s);

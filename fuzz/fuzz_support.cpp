@@ -6,6 +6,7 @@
 #include "tools/card_building.h"
 
 #include "cards/sort_order.h"
+#include "session/sort_commands.h"
 #include "search/brevet_count_search.h"
 #include "search/selection.h"
 #include "search/title_search.h"
@@ -136,8 +137,8 @@ void checkCardList(const CardList &list)
     check(list.header != nullptr, "an open file has a header");
     std::set<const CardRecord *> cards;
     const CardRecord *prev = nullptr;
-    for (const CardRecord *c = list.firstCard; c; c = c->next) {
-        check(c->prev == prev, "prev is the reverse of next");
+    for (const CardRecord *c : list.cards()) {
+        check(CardList::previousInFile(c) == prev, "prev is the reverse of next");
         check(cards.insert(c).second, "each card once in file order");
         prev = c;
     }
@@ -147,8 +148,8 @@ void checkCardList(const CardList &list)
     std::size_t seen = 0;
     std::uint32_t rank = 0;
     prev = nullptr;
-    for (const CardRecord *c = list.sortedHead; c; c = c->sortedNext) {
-        check(c->sortedPrev == prev, "sortedPrev is the reverse of sortedNext");
+    for (const CardRecord *c : list.sorted()) {
+        check(CardList::previousSorted(c) == prev, "sortedPrev is the reverse of sortedNext");
         check(cards.count(c) == 1, "the sorted order holds only cards of the list");
         check(++seen <= cards.size(), "the sorted order holds each card once");
         check(c->levelRank[0] == ++rank, "level-0 ranks follow the sorted order");
@@ -156,16 +157,16 @@ void checkCardList(const CardList &list)
     }
     check(seen == cards.size(), "the sorted order holds every card");
 
-    for (const CardRecord *c = list.firstCard; c; c = c->next)
+    for (const CardRecord *c : list.cards())
         if (c->offererLinks)
             check(c->offererLinks->card == c, "a card's first link names the card");
-    for (const CardOffererLink *l = list.firstLink; l; l = l->next)
+    for (const CardOffererLink *l : list.links())
         check(l->card && cards.count(l->card) && l->offerer, "every link has its card and its offerer");
 
     // Each level's selected cards carry 1..levelCount along the sorted order.
     for (int level = 1; level <= list.currentLevel; ++level) {
         std::uint32_t n = 0;
-        for (const CardRecord *c = list.sortedHead; c; c = c->sortedNext)
+        for (const CardRecord *c : list.sorted())
             if (c->levelRank[static_cast<std::size_t>(level)] != 0)
                 check(
                     c->levelRank[static_cast<std::size_t>(level)] == ++n, "selection ranks are consecutive");
@@ -194,10 +195,10 @@ std::string firstWord(std::string_view title)
 void checkSortedByKeys(const CardList &list)
 {
     const int keys = sortKeyCount(*list.header);
-    for (const CardRecord *c = list.sortedHead; c && c->sortedNext; c = c->sortedNext) {
+    for (const CardRecord *c = list.firstSorted(); c && CardList::nextSorted(c); c = CardList::nextSorted(c)) {
         int d = 0;
         for (int k = 1; k <= keys && d == 0; ++k)
-            d = compareKeys(list, *c, *c->sortedNext, k);
+            d = compareKeys(list, *c, *CardList::nextSorted(c), k);
         check(d <= 0, "the sorted order follows the sort keys");
     }
 }
@@ -216,7 +217,7 @@ struct CardImage
 std::vector<CardImage> imagesInSortedOrder(const CardList &list)
 {
     std::vector<CardImage> out;
-    for (const CardRecord *c = list.sortedHead; c; c = c->sortedNext) {
+    for (const CardRecord *c : list.sorted()) {
         CardImage image;
         for (int f = 1; f <= kFieldCount; ++f)
             image.fields[static_cast<std::size_t>(f)] = std::string(fieldView(*c, f));
@@ -238,17 +239,17 @@ void walkCardFile(Session &s)
     checkCardList(list);
 
     goFirst(ws);
-    check(list.currentCard == list.sortedHead, "the first card is the head of the sorted order");
+    check(list.currentCard == list.firstSorted(), "the first card is the head of the sorted order");
     for (std::uint32_t i = 0; i < list.cardCount; ++i)
         goNext(ws);
-    check(list.currentCard && !list.currentCard->sortedNext, "going on reaches the last card");
+    check(list.currentCard && !CardList::nextSorted(list.currentCard), "going on reaches the last card");
     goLast(ws);
     for (std::uint32_t i = 0; i < list.cardCount; ++i)
         goPrevious(ws);
-    check(list.currentCard == list.sortedHead, "going back reaches the first card");
+    check(list.currentCard == list.firstSorted(), "going back reaches the first card");
 
     // Goto by the inventory number of the first card.
-    const std::string number(fieldView(*list.sortedHead, FieldNumber));
+    const std::string number(fieldView(*list.firstSorted(), FieldNumber));
     if (!number.empty()) {
         s.dialogs.gotoTexts.push_back(number.substr(0, 20));
         gotoCard(ws);
@@ -256,13 +257,13 @@ void walkCardFile(Session &s)
 
     // A whole-word search on the first word of the first card's title: the cards kept are
     // exactly those whose title holds the word.
-    const std::string word = firstWord(fieldView(*list.sortedHead, FieldTitle));
+    const std::string word = firstWord(fieldView(*list.firstSorted(), FieldTitle));
     if (!word.empty()) {
         s.searchDialogs.titleForms.push_back(TitleSearchForm { false, true, word, {} });
         searchByTitle(ws);
         checkCardList(list);
         std::uint32_t matching = 0;
-        for (const CardRecord *c = list.sortedHead; c; c = c->sortedNext)
+        for (const CardRecord *c : list.sorted())
             matching += containsWord(ansiUpper(fieldView(*c, FieldTitle)), word, true) ? 1 : 0;
         if (list.currentLevel == 1)
             check(list.levelCount[1] == matching, "the title search keeps the cards holding the word");
@@ -311,7 +312,7 @@ void saveAndCompare(Session &s)
 void checkAvailabilityMarks(const CardList &list)
 {
     std::map<std::string, int> marks;
-    for (const CardRecord *c = list.firstCard; c; c = c->next) {
+    for (const CardRecord *c : list.cards()) {
         const std::string text(fieldView(*c, FieldAvailability));
         if (text.empty()) {
             check(!c->listedFlag[FieldAvailability], "an empty availability carries no mark");
@@ -357,7 +358,7 @@ const SampleFiles &sampleCardFiles()
         SampleFiles out { readFile(path), readFile(companionPath(path, '1')),
             readFile(companionPath(path, '2')), {} };
         // The history file agrees with the cards: each record names the card's student.
-        for (const CardRecord *c = list.firstCard; c; c = c->next) {
+        for (const CardRecord *c : list.cards()) {
             BrevetHistoryRecord record;
             setFixedText(record.studentFile, fieldView(*c, FieldObtainedBy));
             const auto bytes = encodeHistoryRecord(record);

@@ -6,7 +6,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include "common/ansi.h"
-#include "groups/group_commands.h"
+#include "session/group_commands.h"
 #include "groups/group_scan.h"
 #include "search/word_match.h"
 

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(!history.empty(), "the history file is named after the card file");
 
     // After the reconciliation every card names the student its record names.
-    for (CardRecord *c = ws.cards.firstCard; c; c = c->next) {
+    for (CardRecord *c : ws.cards.cards()) {
         BrevetHistoryRecord record;
         check(readHistoryRecordAt(history, c->sequenceNo, record), "the history file can be read");
         check(fixedText(record.studentFile).substr(0, 12) == fieldView(*c, FieldObtainedBy),

@@ -123,7 +123,7 @@ void cardFileInputs(Corpus &corpus)
         CardList list;
         tool::buildCardList(list, cards, "x.tvg");
         tool::finishCardList(list);
-        list.firstCard->levelRank[0] = 2;
+        list.firstCard()->levelRank[0] = 2;
         list.lastCard()->levelRank[0] = 40000;
         c["broken_ranks"] = cardInput(written(list));
     }

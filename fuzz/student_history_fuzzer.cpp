@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const StudentHistoryView &view = s.studentDialogs.historyViews.back();
     check(view.preparedLines.size() + view.validatedLines.size() == 3 * entries, "three lines per entry");
 
-    CardRecord *card = ws.cards.sortedHead;
+    CardRecord *card = ws.cards.firstSorted();
     while (card && fieldView(*card, FieldAvailability) != kAvailable)
-        card = card->sortedNext;
+        card = CardList::nextSorted(card);
     check(card != nullptr, "the sample has a free card");
     ws.cards.currentCard = card;
     s.platform.answers = { MessageAnswer::Yes, MessageAnswer::Yes };

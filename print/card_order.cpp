@@ -21,8 +21,8 @@ CardRecord *LevelCursor::seek(int rank)
     CardRecord *c = card_;
     // Ranks grow along the sorted order: start again from the head only to go back.
     if (!c || c->levelRank[level] > rank || c->levelRank[level] == 0)
-        c = cards_.sortedHead;
-    for (; c; c = c->sortedNext) {
+        c = cards_.firstSorted();
+    for (; c; c = CardList::nextSorted(c)) {
         const int r = c->levelRank[level];
         if (r == rank) {
             card_ = c;
@@ -38,7 +38,7 @@ std::vector<std::string> cardOfferers(const CardRecord &card)
 {
     std::vector<std::string> names;
     std::vector<std::string> keys;
-    for (const CardOffererLink *l = card.offererLinks; l && l->card == &card; l = l->next) {
+    for (const CardOffererLink *l : CardList::linksOf(card)) {
         if (!l->offerer)
             continue;
         std::string name(fixedText(l->offerer->name));

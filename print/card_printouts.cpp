@@ -2,8 +2,6 @@
 
 #include "common/ansi.h"
 #include "print/page_layout.h"
-#include "session/workspace.h"
-#include "students/brevet_history.h"
 
 namespace tav {
 namespace {
@@ -71,14 +69,9 @@ void printFramedText(PageGrid &grid, const std::string &label, std::string_view 
     }
 }
 
-CardList &CompletePrintout::cardsOf(Workspace &ws)
-{
-    return ws.cards;
-}
-
 PageCount CompletePrintout::getPageCount()
 {
-    return { levelCardCount(ws_.cards), true };
+    return { levelCardCount(cards_), true };
 }
 
 void CompletePrintout::printPage(Canvas &canvas, int page)
@@ -118,17 +111,13 @@ void CompletePrintout::printPage(Canvas &canvas, int page)
 
     // A card without a record (or without a history file) prints empty texts, never the
     // texts of the card printed before it.
-    ws_.historyBuffer.learningMethods.fill(0);
-    ws_.historyBuffer.validationTests.fill(0);
-    readHistoryRecord(ws_, *card);
-    const std::string methods(fixedText(ws_.historyBuffer.learningMethods));
-    const std::string tests(fixedText(ws_.historyBuffer.validationTests));
+    const auto [methods, tests] = freeTexts_ ? freeTexts_(*card) : std::pair<std::string, std::string>();
     printFramedText(grid, "Modalités d'apprentissage :", methods);
     printFramedText(grid, "Epreuves validant le brevet :", tests);
 }
 
-PartialPrintout::PartialPrintout(Workspace &ws, PartialOptions options, std::vector<std::string> historyLines)
-    : ws_(ws)
+PartialPrintout::PartialPrintout(CardList &cards, PartialOptions options, std::vector<std::string> historyLines)
+    : cards_(cards)
     , options_(options)
     , historyLines_(std::move(historyLines))
 { }
@@ -141,7 +130,7 @@ void PartialPrintout::beginDocument(int first, int last)
 
 PageCount PartialPrintout::getPageCount()
 {
-    return { levelCardCount(ws_.cards), true };
+    return { levelCardCount(cards_), true };
 }
 
 void PartialPrintout::printPage(Canvas &canvas, int)
@@ -166,7 +155,7 @@ void PartialPrintout::printPage(Canvas &canvas, int)
             grid.newSheet();
     }
 
-    LevelCursor cursor(ws_.cards);
+    LevelCursor cursor(cards_);
     const int lineEnd = kLeftMargin + 400;
     for (int rank = first_; rank <= last_ && !grid.stopped(); ++rank) {
         const CardRecord *card = cursor.seek(rank);

@@ -7,12 +7,16 @@
 #include "platform/printing.h"
 #include "print/card_order.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tav {
 
-struct Workspace;
+// The two free texts of a card (Windows-1252, lines separated by CR LF): its learning
+// methods and its validation tests; empty when the card has none.
+using FreeTextsOf = std::function<std::pair<std::string, std::string>(CardRecord &)>;
 
 // The free-text block of the complete printout: a label, then the text's lines framed; a
 // frame that reaches the bottom of the sheet is closed there and a new one goes on at the
@@ -23,9 +27,10 @@ void printFramedText(class PageGrid &grid, const std::string &label, std::string
 class CompletePrintout : public Printout
 {
 public:
-    explicit CompletePrintout(Workspace &ws)
-        : ws_(ws)
-        , cursor_(cardsOf(ws))
+    CompletePrintout(CardList &cards, FreeTextsOf freeTexts)
+        : cards_(cards)
+        , freeTexts_(std::move(freeTexts))
+        , cursor_(cards)
     { }
     std::string jobTitle() const override { return "Tavorne"; }
     PageCount getPageCount() override;
@@ -33,8 +38,8 @@ public:
     void printPage(Canvas &canvas, int page) override;
 
 private:
-    static CardList &cardsOf(Workspace &ws);
-    Workspace &ws_;
+    CardList &cards_;
+    FreeTextsOf freeTexts_;
     LevelCursor cursor_;
 };
 
@@ -49,14 +54,14 @@ class PartialPrintout : public Printout
 public:
     // `historyLines` are the lines of the search history (Windows-1252), printed with the
     // option "Avec historique".
-    PartialPrintout(Workspace &ws, PartialOptions options, std::vector<std::string> historyLines);
+    PartialPrintout(CardList &cards, PartialOptions options, std::vector<std::string> historyLines);
     std::string jobTitle() const override { return "Tavorne"; }
     void beginDocument(int first, int last) override;
     PageCount getPageCount() override;
     void printPage(Canvas &canvas, int page) override;
 
 private:
-    Workspace &ws_;
+    CardList &cards_;
     PartialOptions options_;
     std::vector<std::string> historyLines_;
     int first_ = 1;

@@ -3,7 +3,8 @@
 #include "common/ansi.h"
 #include "common/services.h"
 #include "print/page_layout.h"
-#include "search/selection.h"
+#include "cards/card_record.h"
+#include "search/history_texts.h"
 
 namespace tav {
 

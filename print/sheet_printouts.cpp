@@ -2,7 +2,6 @@
 
 #include "common/ansi.h"
 #include "print/page_layout.h"
-#include "session/workspace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +13,9 @@ int tenthsOfMmToPixels(int tenths, int dpi)
     return static_cast<int>(std::lround(static_cast<double>(tenths) * dpi / 254.0));
 }
 
-QuarterPrintout::QuarterPrintout(Workspace &ws)
-    : ws_(ws)
-    , cursor_(ws.cards)
+QuarterPrintout::QuarterPrintout(CardList &cards)
+    : cards_(cards)
+    , cursor_(cards)
 { }
 
 void QuarterPrintout::beginDocument(int first, int last)
@@ -28,7 +27,7 @@ void QuarterPrintout::beginDocument(int first, int last)
 
 PageCount QuarterPrintout::getPageCount()
 {
-    return { levelCardCount(ws_.cards), true };
+    return { levelCardCount(cards_), true };
 }
 
 void QuarterPrintout::printPage(Canvas &canvas, int)
@@ -84,12 +83,12 @@ void LabelPrintout::beginDocument(int first, int last)
 
 PageCount LabelPrintout::getPageCount()
 {
-    return { levelCardCount(ws_.cards), true };
+    return { levelCardCount(cards_), true };
 }
 
 void LabelPrintout::printPage(Canvas &canvas, int)
 {
-    const HeaderRecord *header = ws_.cards.header.get();
+    const HeaderRecord *header = cards_.header.get();
     if (!header)
         return;
     // A grid needs one label per row at least; a file may still hold 0 (or less).
@@ -103,7 +102,7 @@ void LabelPrintout::printPage(Canvas &canvas, int)
     // The printable height in tenths of millimetre.
     const long long pageTenths = static_cast<long long>(canvas.pageHeight()) * 254 / std::max(1, dpiY);
 
-    LevelCursor cursor(ws_.cards);
+    LevelCursor cursor(cards_);
     int n = 0;
     for (int rank = first_; rank <= last_; ++rank) {
         const CardRecord *card = cursor.seek(rank);

@@ -9,12 +9,10 @@
 
 namespace tav {
 
-struct Workspace;
-
 class QuarterPrintout : public Printout
 {
 public:
-    explicit QuarterPrintout(Workspace &ws);
+    explicit QuarterPrintout(CardList &cards);
     std::string jobTitle() const override { return "Quart"; }
     void beginDocument(int first, int last) override;
     PageCount getPageCount() override;
@@ -25,7 +23,7 @@ public:
     static constexpr int kMaxOfferers = 15;
 
 private:
-    Workspace &ws_;
+    CardList &cards_;
     LevelCursor cursor_;
     int first_ = 1;
     int last_ = 0;
@@ -35,8 +33,8 @@ private:
 class LabelPrintout : public Printout
 {
 public:
-    explicit LabelPrintout(Workspace &ws)
-        : ws_(ws)
+    explicit LabelPrintout(CardList &cards)
+        : cards_(cards)
     { }
     std::string jobTitle() const override { return "Etiquettes"; }
     void beginDocument(int first, int last) override;
@@ -44,7 +42,7 @@ public:
     void printPage(Canvas &canvas, int page) override;
 
 private:
-    Workspace &ws_;
+    CardList &cards_;
     int first_ = 1;
     int last_ = 0;
 };

@@ -53,7 +53,7 @@ std::string brevetRangeText(const Workspace &ws)
     unsigned high = 0;
     bool any = false;
     const int level = ws.cards.currentLevel;
-    for (const CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext) {
+    for (const CardRecord *c : ws.cards.sorted()) {
         if (!inLevel(*c, level))
             continue;
         any = true;

@@ -1,7 +1,7 @@
 #include "search/cotation_search.h"
 
 #include "banks/classification_bank.h"
-#include "banks/classification_commands.h"
+#include "session/classification_commands.h"
 #include "search/selection.h"
 
 #include <string>

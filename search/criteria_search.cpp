@@ -64,12 +64,12 @@ std::array<ChoiceList, kCriteriaFieldCount> criteriaChoices(const Workspace &ws)
     std::array<ChoiceList, kCriteriaFieldCount> choices;
     const int level = ws.cards.currentLevel;
     if (level == 0) {
-        for (const CardRecord *c = ws.cards.firstCard; c; c = c->next)
+        for (const CardRecord *c : ws.cards.cards())
             for (int i = 0; i < kCriteriaFieldCount; ++i)
                 if (c->listedFlag[static_cast<std::size_t>(criteriaField(i))] == 1)
                     choices[static_cast<std::size_t>(i)].addDistinct(fieldView(*c, criteriaField(i)));
     } else {
-        for (const CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext)
+        for (const CardRecord *c : ws.cards.sorted())
             if (inLevel(*c, level))
                 for (int i = 0; i < kCriteriaFieldCount; ++i)
                     choices[static_cast<std::size_t>(i)].addIfAbsent(fieldView(*c, criteriaField(i)));

@@ -25,7 +25,7 @@ struct Criterion
 
 bool cardHasOneOf(const CardRecord &card, const std::vector<const FileOfferer *> &offerers)
 {
-    for (const CardOffererLink *l = card.offererLinks; l && l->card == &card; l = l->next)
+    for (const CardOffererLink *l : CardList::linksOf(card))
         if (std::find(offerers.begin(), offerers.end(), l->offerer) != offerers.end())
             return true;
     return false;
@@ -38,16 +38,16 @@ std::vector<std::string> offererSearchReference(const Workspace &ws)
     std::vector<std::string> names;
     const CardList &cards = ws.cards;
     if (cards.currentLevel == 0 || cards.levelCount[cards.currentLevel] == cards.cardCount) {
-        for (const FileOfferer *o = cards.firstOfferer; o; o = o->next)
+        for (const FileOfferer *o : cards.offerers())
             if (!fixedText(o->name).empty())
                 names.emplace_back(fixedText(o->name));
         return names;
     }
     ChoiceList list;
-    for (const CardRecord *c = cards.sortedHead; c; c = c->sortedNext) {
+    for (const CardRecord *c : cards.sorted()) {
         if (!inLevel(*c, cards.currentLevel))
             continue;
-        for (const CardOffererLink *l = c->offererLinks; l && l->card == c; l = l->next)
+        for (const CardOffererLink *l : CardList::linksOf(*c))
             if (l->offerer)
                 list.addDistinct(fixedText(l->offerer->name));
     }
@@ -118,7 +118,7 @@ AttemptOutcome offererSearchAttempt(Workspace &ws, const OffererSearchForm &form
                 names.push_back(fixedText(b->name));
         Criterion c;
         c.absent = sign == '#';
-        for (const FileOfferer *o = ws.cards.firstOfferer; o; o = o->next)
+        for (const FileOfferer *o : ws.cards.offerers())
             if (std::find(names.begin(), names.end(), fixedText(o->name)) != names.end())
                 c.offerers.push_back(o);
         criteria.push_back(std::move(c));

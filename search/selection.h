@@ -2,6 +2,7 @@
 // Selection levels: numbering a new level, the outcome of a search attempt, the command
 // skeleton shared by every search, cancelling every selection, the search history and
 // the modification of a level (commands 402, 404 and 408).
+#include "search/history_texts.h"
 #include "session/workspace.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ template <typename Match> std::uint32_t numberNewLevel(Workspace &ws, Match &&ma
     found.reserve(ws.cards.cardCount);
     walk.reserve(ws.cards.cardCount);
     const int level = ws.cards.currentLevel;
-    for (CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext) {
+    for (CardRecord *c : ws.cards.sorted()) {
         walk.push_back(c);
         if (inLevel(*c, level) && match(static_cast<const CardRecord &>(*c)))
             found.push_back(c);
@@ -67,8 +68,6 @@ void searchCommand(Workspace &ws, const std::function<bool()> &runDialog);
 // outside modifyMode. The search dialogs start filled with them.
 std::vector<const SearchHistoryEntry *> modifiedGroupEntries(const Workspace &ws);
 
-// The lines of the history (Windows-1252), for "dialog_9" (Historique de la recherche) and the printouts.
-std::vector<std::string> historyTexts(const SearchHistory &history);
 
 // Command 402 "Historique de la recherche": "dialog_9" (Historique de la recherche) shows the
 // lines of the search history.

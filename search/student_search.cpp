@@ -63,7 +63,7 @@ void searchByStudent(Workspace &ws)
         ChoiceList students;
         ChoiceList classes;
         const int level = ws.cards.currentLevel;
-        for (const CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext) {
+        for (const CardRecord *c : ws.cards.sorted()) {
             if (!inLevel(*c, level))
                 continue;
             const std::string_view studentText = fieldView(*c, FieldObtainedBy);

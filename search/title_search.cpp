@@ -82,7 +82,7 @@ void searchByTitle(Workspace &ws)
     searchCommand(ws, [&ws] {
         ChoiceList titles;
         const int level = ws.cards.currentLevel;
-        for (const CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext)
+        for (const CardRecord *c : ws.cards.sorted())
             if (inLevel(*c, level))
                 titles.addDistinct(fieldView(*c, FieldTitle));
         return ws.searchDialogs->runTitleSearch(titles.entries(), initialForm(ws),

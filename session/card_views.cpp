@@ -119,7 +119,7 @@ void refreshActiveView(Workspace &ws)
 
 void fillComboLists(Workspace &ws)
 {
-    for (const CardRecord *c = ws.cards.firstCard; c; c = c->next)
+    for (const CardRecord *c : ws.cards.cards())
         for (int j = 1; j <= 7; ++j)
             if (c->listedFlag[static_cast<std::size_t>(j + 6)])
                 ws.entry.comboLists[j].emplace_back(fieldView(*c, j + 6));
@@ -138,7 +138,7 @@ void rebuildComboList(Workspace &ws, int j)
     const int f = j + 6;
     auto &list = ws.entry.comboLists[j];
     list.clear();
-    for (const CardRecord *c = ws.cards.firstCard; c; c = c->next)
+    for (const CardRecord *c : ws.cards.cards())
         if (c->listedFlag[static_cast<std::size_t>(f)])
             list.emplace_back(fieldView(*c, f));
     if (ws.cards.currentCard)
@@ -183,7 +183,7 @@ bool commitEdits(Workspace &ws)
                 setFieldText(*card, f, text);
                 // The card listed the old value: the first other holder of it lists it now.
                 if (card->listedFlag[flag]) {
-                    for (CardRecord *c = list.firstCard; c; c = c->next) {
+                    for (CardRecord *c : list.cards()) {
                         if (fieldView(*c, f) == old) {
                             c->listedFlag[flag] = 1;
                             break;
@@ -198,8 +198,11 @@ bool commitEdits(Workspace &ws)
                     // cleared to the empty text is not taken out of the list), so the
                     // cards' flags decide, not the list.
                     bool listed = false;
-                    for (const CardRecord *c = list.firstCard; c && !listed; c = c->next)
+                    for (const CardRecord *c : list.cards()) {
                         listed = c != card && c->listedFlag[flag] && fieldView(*c, f) == text;
+                        if (listed)
+                            break;
+                    }
                     card->listedFlag[flag] = listed ? 0 : 1;
                     rebuildComboList(ws, j);
                 }
@@ -217,24 +220,17 @@ bool commitEdits(Workspace &ws)
     if (!r || !card)
         return r;
     list.orderDirty = false;
-    if (list.firstCard == card && !card->next)
+    if (list.firstCard() == card && !CardList::nextInFile(card))
         return r;
     if (list.header && sortKeyCount(*list.header) > 0) {
         unlinkSorted(list, card);
         insertSorted(list, card);
         renumberRanks(list);
-    } else if (!card->sortedPrev && !card->sortedNext && list.sortedHead != card) {
+    } else if (!list.isSorted(card)) {
         // Without a sort key a new card goes last in the sorted order. That order is the
         // file order only when the saved ranks say so: the card is linked after the last
         // card of the sorted order, not after its neighbour in the file.
-        CardRecord *last = list.sortedHead;
-        while (last && last->sortedNext)
-            last = last->sortedNext;
-        card->sortedPrev = last;
-        if (last)
-            last->sortedNext = card;
-        else
-            list.sortedHead = card;
+        list.insertSortedAfter(card, list.lastSorted());
     }
     return r;
 }
@@ -242,7 +238,7 @@ bool commitEdits(Workspace &ws)
 std::vector<std::string> offererNames(const CardRecord &card)
 {
     std::vector<std::string> names;
-    for (const CardOffererLink *l = card.offererLinks; l && l->card == &card; l = l->next)
+    for (const CardOffererLink *l : CardList::linksOf(card))
         if (l->offerer)
             names.emplace_back(fixedText(l->offerer->name));
     return names;

@@ -98,21 +98,14 @@ void buildNewCardList(Workspace &ws)
     setFixedText(h.classificationBankName, "stdclass.tcs");
     setFixedText(h.offererBankName, "stdmcle.tmc");
 
-    auto *card = new CardRecord;
+    CardRecord *card = list.append(makeBlankCard(ws.platform.today().year));
     card->levelRank[0] = 1;
-    setFieldText(*card, FieldAvailability, kAvailable);
-    setFieldText(*card, FieldCount, "1");
-    char year[16];
-    std::snprintf(year, sizeof year, "%04d", ws.platform.today().year);
-    setFieldText(*card, FieldYear, year);
     if (ws.autoNumbering)
         setFieldText(*card, FieldNumber, automaticNumber(0));
     card->listedFlag[FieldAvailability] = 1;
     card->listedFlag[FieldYear] = 1;
 
-    list.firstCard = card;
-    h.firstCard = card;
-    list.sortedHead = card;
+    list.sortAsFileOrder();
     list.currentCard = card;
     list.cardCount = 1;
     list.currentLevel = 0;
@@ -168,7 +161,8 @@ bool loadCardFile(Workspace &ws, const std::string &path)
             path, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
-    if (!checkFileStructure(ws, path, kRecordSize))
+    const std::optional<std::uint32_t> size = checkFileStructure(ws.platform, path, kRecordSize);
+    if (!size)
         return false;
     // A file named on the command line may be missing: it is refused with a message naming
     // it. A folder, a pipe or a file that cannot be read is refused by the reading below.
@@ -182,7 +176,7 @@ bool loadCardFile(Workspace &ws, const std::string &path)
     // file asks the memory guard.
     const std::uint64_t held = std::uint64_t { ws.cards.cardCount } * kRecordSize
         + ws.banks.classificationFileSize + ws.banks.offererFileSize;
-    if (ws.lastFileSize > held && !checkMemory(ws, ws.lastFileSize, kMemoryMargin))
+    if (*size > held && !checkMemory(ws.platform, *size, kMemoryMargin))
         return false;
 
     CardList loaded;

@@ -22,7 +22,7 @@ std::uint16_t rankAt(const CardRecord *card, int l)
 CardRecord *walkToRank(CardRecord *from, bool forward, int l, std::uint32_t rank)
 {
     while (from && rankAt(from, l) != rank)
-        from = forward ? from->sortedNext : from->sortedPrev;
+        from = forward ? CardList::nextSorted(from) : CardList::previousSorted(from);
     return from;
 }
 
@@ -50,11 +50,11 @@ void goFirst(Workspace &ws)
         return;
     const int l = level(ws);
     if (l == 0) {
-        if (cur == list.sortedHead)
+        if (cur == list.firstSorted())
             return;
-        list.currentCard = list.sortedHead;
+        list.currentCard = list.firstSorted();
     } else if (rankAt(cur, l) != 1) {
-        if (CardRecord *c = walkToRank(list.sortedHead, true, l, 1))
+        if (CardRecord *c = walkToRank(list.firstSorted(), true, l, 1))
             list.currentCard = c;
     }
     show(ws);
@@ -65,16 +65,16 @@ void goPrevious(Workspace &ws)
     beginMove(ws);
     CardList &list = ws.cards;
     CardRecord *cur = list.currentCard;
-    if (!cur || cur == list.sortedHead || !cur->sortedPrev)
+    if (!cur || cur == list.firstSorted() || !CardList::previousSorted(cur))
         return;
     const int l = level(ws);
     if (l == 0) {
-        list.currentCard = cur->sortedPrev;
+        list.currentCard = CardList::previousSorted(cur);
     } else {
         const std::uint16_t r = rankAt(cur, l);
         if (r <= 1)
             return;
-        CardRecord *c = walkToRank(cur->sortedPrev, false, l, r - 1u);
+        CardRecord *c = walkToRank(CardList::previousSorted(cur), false, l, r - 1u);
         if (!c)
             return;
         list.currentCard = c;
@@ -87,16 +87,16 @@ void goNext(Workspace &ws)
     beginMove(ws);
     CardList &list = ws.cards;
     CardRecord *cur = list.currentCard;
-    if (!cur || !cur->sortedNext)
+    if (!cur || !CardList::nextSorted(cur))
         return;
     const int l = level(ws);
     if (l == 0) {
-        list.currentCard = cur->sortedNext;
+        list.currentCard = CardList::nextSorted(cur);
     } else {
         const std::uint16_t r = rankAt(cur, l);
         if (r >= list.levelCount[static_cast<std::size_t>(l)])
             return;
-        CardRecord *c = walkToRank(cur->sortedNext, true, l, r + 1u);
+        CardRecord *c = walkToRank(CardList::nextSorted(cur), true, l, r + 1u);
         if (!c)
             return;
         list.currentCard = c;
@@ -109,19 +109,19 @@ void goLast(Workspace &ws)
     beginMove(ws);
     CardList &list = ws.cards;
     CardRecord *cur = list.currentCard;
-    if (!cur || !cur->sortedNext)
+    if (!cur || !CardList::nextSorted(cur))
         return;
     const int l = level(ws);
     if (l == 0) {
-        CardRecord *c = list.sortedHead;
-        while (c->sortedNext)
-            c = c->sortedNext;
+        CardRecord *c = list.firstSorted();
+        while (CardList::nextSorted(c))
+            c = CardList::nextSorted(c);
         list.currentCard = c;
     } else {
         const std::uint32_t last = list.levelCount[static_cast<std::size_t>(l)];
         if (rankAt(cur, l) >= last)
             return;
-        CardRecord *c = walkToRank(cur->sortedNext, true, l, last);
+        CardRecord *c = walkToRank(CardList::nextSorted(cur), true, l, last);
         if (!c)
             return;
         list.currentCard = c;
@@ -150,7 +150,7 @@ bool findCardByNumber(Workspace &ws, const std::string &text)
 {
     const std::string wanted = ws.autoNumbering ? normaliseNumber(text) : text;
     const int l = level(ws);
-    for (CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext) {
+    for (CardRecord *c : ws.cards.sorted()) {
         if (rankAt(c, l) != 0 && fieldView(*c, FieldNumber) == wanted) {
             ws.cards.currentCard = c;
             return true;

@@ -70,7 +70,6 @@ struct Workspace
     GroupState groups;
 
     // Size of the file examined last by checkFileStructure.
-    std::uint32_t lastFileSize = 0;
     // The screen's logical dots per inch, read once when the main window is set up.
     int screenDpiX = 96;
     int screenDpiY = 96;

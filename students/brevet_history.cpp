@@ -240,7 +240,7 @@ int reconcileHistory(Workspace &ws)
     AvailabilityMarks marks(list);
     BrevetHistoryRecord record;
     SequentialRecords records(f.get());
-    for (CardRecord *c = list.firstCard; c; c = c->next) {
+    for (CardRecord *c : list.cards()) {
         ws.progress.stepProgress();
         records.read(c->sequenceNo, record);
         const std::string_view student = fixedText(record.studentFile);
@@ -314,7 +314,7 @@ bool writeHistoryRecordAt(const std::string &path, std::uint32_t n, const Brevet
 
 AvailabilityMarks::AvailabilityMarks(CardList &list)
 {
-    for (CardRecord *c = list.firstCard; c; c = c->next) {
+    for (CardRecord *c : list.cards()) {
         const std::size_t pos = cards_.size();
         cards_.push_back(c);
         position_.emplace(c, pos);

@@ -344,7 +344,7 @@ void showStudentHistory(Workspace &ws)
     if (std::optional<std::string> path
         = st.currentStudent ? studentHistoryPath(st, *st.currentStudent) : std::nullopt) {
         if (OpenedFile probe = openRegularFile(*path); probe.status == FileOpenStatus::Ok
-            && !checkMemory(ws, studentHistoryBytes(probe.size), kMemoryMargin))
+            && !checkMemory(ws.platform, studentHistoryBytes(probe.size), kMemoryMargin))
             return;
     }
     if (!loadStudentHistory(st)) {

@@ -100,7 +100,7 @@ bool openClass(Workspace &ws)
     // The students are held in memory a list node each: a large class file is refused
     // with the memory message rather than ending the program.
     if (OpenedFile probe = openRegularFile(path);
-        probe.status == FileOpenStatus::Ok && !checkMemory(ws, studentListBytes(probe.size), kMemoryMargin))
+        probe.status == FileOpenStatus::Ok && !checkMemory(ws.platform, studentListBytes(probe.size), kMemoryMargin))
         return false;
     if (!loadClassFile(st, path))
         return false;

@@ -90,19 +90,9 @@ void buildCardList(CardList &list, const std::vector<CardTexts> &cards, const st
     setFixedText(h.offererBankName, "stdmcle.tmc");
 
     std::map<std::string, FileOfferer *> offerers;
-    FileOfferer *lastOfferer = nullptr;
-    CardRecord *lastCard = nullptr;
-    CardOffererLink *lastLink = nullptr;
     std::uint16_t sequence = 0;
     for (const CardTexts &t : cards) {
-        auto *card = new CardRecord();
-        // Linked by hand at the tail: the list's own append walks from the head.
-        card->prev = lastCard;
-        if (lastCard)
-            lastCard->next = card;
-        else
-            list.firstCard = card;
-        lastCard = card;
+        CardRecord *card = list.append(std::make_unique<CardRecord>());
         ++list.cardCount;
 
         card->sequenceNo = sequence++;
@@ -115,28 +105,13 @@ void buildCardList(CardList &list, const std::vector<CardTexts> &cards, const st
         for (const std::string &name : t.offerers) {
             FileOfferer *&o = offerers[name];
             if (!o) {
-                o = new FileOfferer();
+                o = list.appendOfferer(std::make_unique<FileOfferer>());
                 setFixedText(o->name, name);
-                if (lastOfferer)
-                    lastOfferer->next = o;
-                else
-                    list.firstOfferer = o;
-                lastOfferer = o;
             }
-            auto *link = new CardOffererLink();
-            link->card = card;
-            link->offerer = o;
-            if (lastLink)
-                lastLink->next = link;
-            else
-                list.firstLink = link;
-            lastLink = link;
-            if (!card->offererLinks)
-                card->offererLinks = link;
+            list.linkCard(*card, o);
         }
     }
-    h.firstCard = list.firstCard;
-    list.currentCard = list.firstCard;
+    list.currentCard = list.firstCard();
 }
 
 void applyClassification(CardList &list, const ClassificationBank &bank)
@@ -151,7 +126,7 @@ void applyClassification(CardList &list, const ClassificationBank &bank)
         if (code.size() == 1)
             insertClassCode(h, code[0]);
     }
-    for (CardRecord *c = list.firstCard; c; c = c->next)
+    for (CardRecord *c : list.cards())
         updateClassMark(*c, h, bank.settings.markKind);
 }
 
@@ -160,29 +135,29 @@ void finishCardList(CardList &list)
     if (sortKeyCount(*list.header) == 0) {
         sortedAsFileOrder(list);
     } else {
-        list.sortedHead = nullptr;
-        for (CardRecord *c = list.firstCard; c; c = c->next)
+        list.setSortedOrder({});
+        for (CardRecord *c : list.cards())
             insertSorted(list, c);
         renumberRanks(list);
     }
-    list.currentCard = list.sortedHead;
+    list.currentCard = list.firstSorted();
 
     for (int f = 6; f <= kFieldCount; ++f) {
         std::set<std::string_view> listed;
-        for (CardRecord *c = list.firstCard; c; c = c->next) {
+        for (CardRecord *c : list.cards()) {
             std::string_view v = fieldView(*c, f);
             c->listedFlag[static_cast<std::size_t>(f)] = !v.empty() && listed.insert(v).second ? 1 : 0;
         }
     }
 
     std::uint16_t n = 0;
-    for (FileOfferer *o = list.firstOfferer; o; o = o->next)
+    for (FileOfferer *o : list.offerers())
         o->number = ++n;
     n = 0;
-    for (CardRecord *c = list.firstCard; c; c = c->next)
+    for (CardRecord *c : list.cards())
         c->fileRecordNo = ++n;
     n = 0;
-    for (CardOffererLink *l = list.firstLink; l; l = l->next) {
+    for (CardOffererLink *l : list.links()) {
         l->linkNo = ++n;
         l->cardNo = l->card->fileRecordNo;
         l->offererNo = l->offerer->number;

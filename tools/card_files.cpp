@@ -70,7 +70,7 @@ bool writeNewCardFile(
 
     // The history file holds one record for each sequence number up to the last card's.
     std::uint32_t records = 0;
-    for (const CardRecord *c = list.firstCard; c; c = c->next)
+    for (const CardRecord *c : list.cards())
         records = c->sequenceNo + 1u;
     const BrevetHistoryRecord empty;
     bool ok = writeFileSafely(historyPath, nullptr, 0);
@@ -144,7 +144,7 @@ int dumpCardFile(const std::string &path)
         "year",
     };
     long long n = 1;
-    for (const CardRecord *c = list.firstCard; c; c = c->next) {
+    for (const CardRecord *c : list.cards()) {
         JsonLine line;
         line.number("record", n++)
             .number("sequenceNo", c->sequenceNo)
@@ -157,7 +157,7 @@ int dumpCardFile(const std::string &path)
         for (int f = 1; f <= kFieldCount; ++f)
             line.text(kNames[f], fieldView(*c, f));
         std::vector<std::string> offerers;
-        for (const CardOffererLink *l = c->offererLinks; l && l->card == c; l = l->next)
+        for (const CardOffererLink *l : CardList::linksOf(*c))
             offerers.emplace_back(fixedText(l->offerer->name));
         line.number("fileRecordNo", c->fileRecordNo)
             .number("firstLinkNo", c->firstLinkNo)
@@ -165,7 +165,7 @@ int dumpCardFile(const std::string &path)
         std::cout << line.str() << '\n';
     }
     n = 0;
-    for (const FileOfferer *o = list.firstOfferer; o; o = o->next)
+    for (const FileOfferer *o : list.offerers())
         std::cout << JsonLine()
                          .utf8("file", "offerers")
                          .number("record", n++)
@@ -174,7 +174,7 @@ int dumpCardFile(const std::string &path)
                          .str()
                   << '\n';
     n = 0;
-    for (const CardOffererLink *l = list.firstLink; l; l = l->next)
+    for (const CardOffererLink *l : list.links())
         std::cout << JsonLine()
                          .utf8("file", "links")
                          .number("record", n++)

@@ -51,12 +51,12 @@ std::string trimBlanks(const std::string &s)
 std::string cardsAsCsv(const CardList &list)
 {
     std::string out = csvRecord(headerRow());
-    for (const CardRecord *c = list.sortedHead; c; c = c->sortedNext) {
+    for (const CardRecord *c : list.sorted()) {
         std::vector<std::string> row;
         for (int f = 1; f <= kFieldCount; ++f)
             row.push_back(ansiToUtf8(fieldView(*c, f)));
         std::string names;
-        for (const CardOffererLink *l = c->offererLinks; l && l->card == c; l = l->next) {
+        for (const CardOffererLink *l : CardList::linksOf(*c)) {
             if (!names.empty())
                 names += "; ";
             names += ansiToUtf8(fixedText(l->offerer->name));
@@ -151,7 +151,7 @@ int runExportCsv(const Args &args)
     CardList list;
     if (!loadCardFile(p.positional[0], list))
         return kFailed;
-    for (const FileOfferer *o = list.firstOfferer; o; o = o->next)
+    for (const FileOfferer *o : list.offerers())
         if (fixedText(o->name).find(';') != std::string_view::npos)
             std::cerr << "tavorne-tool : l'offreur « " << ansiToUtf8(fixedText(o->name))
                       << " » contient « ; » : un import le lirait comme plusieurs offreurs\n";

@@ -412,7 +412,7 @@ int runDemo(const Args &args)
         h.sortKeyCount = static_cast<std::uint8_t>(kCardFiles[i].sortKeys.size());
         std::copy(kCardFiles[i].sortKeys.begin(), kCardFiles[i].sortKeys.end(), h.sortKeys.begin());
         applyClassification(f.list, classification);
-        for (CardRecord *c = f.list.firstCard; c; c = c->next)
+        for (CardRecord *c : f.list.cards())
             f.cards.push_back(c);
         f.history.resize(f.cards.size());
     }

@@ -3,7 +3,7 @@
 // multi-line edits 101 and 102, the moves 113 "Première", 114 "Précédente", 115 "Suivante"
 // and 116 "Dernière" across the current level, and the clipboard buttons 110 "Couper",
 // 111 "Copier" and 112 "Coller" acting on the edit that had the focus last.
-#include "cards/complement_info.h"
+#include "session/complement_info.h"
 
 #include <QDialog>
 

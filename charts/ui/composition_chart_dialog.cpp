@@ -1,6 +1,6 @@
 #include "charts/ui/composition_chart_dialog.h"
 
-#include "charts/chart_commands.h"
+#include "session/chart_commands.h"
 #include "charts/chart_drawing.h"
 #include "print/ui/qt_canvas.h"
 #include "session/workspace.h"

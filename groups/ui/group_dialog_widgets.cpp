@@ -1,7 +1,7 @@
 #include "groups/ui/group_dialog_widgets.h"
 
 #include "common/services.h"
-#include "groups/group_commands.h"
+#include "session/group_commands.h"
 #include "groups/group_scan.h"
 #include "ui/french_sort.h"
 #include "ui/text_convert.h"

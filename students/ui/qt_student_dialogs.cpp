@@ -1,6 +1,6 @@
 #include "students/ui/qt_student_dialogs.h"
 
-#include "print/print_commands.h"
+#include "session/print_commands.h"
 #include "students/ui/choose_student_dialog.h"
 #include "students/ui/student_history_dialog.h"
 

@@ -79,7 +79,7 @@ struct HistoryTest : ::testing::Test
     std::vector<std::string> markedAvailabilities() const
     {
         std::vector<std::string> out;
-        for (const CardRecord *c = ws.cards.firstCard; c; c = c->next)
+        for (const CardRecord *c : ws.cards.cards())
             if (c->listedFlag[FieldAvailability])
                 out.emplace_back(fieldView(*c, FieldAvailability));
         return out;
@@ -352,13 +352,13 @@ TEST_F(HistoryTest, AFileThatCannotBeOpenedIsNeverReplaced)
         else
             test::writeBytes(history(), old);
         ScopedReadFaults faults(c.faults);
-        ws.cards.currentCard = ws.cards.firstCard;
+        ws.cards.currentCard = ws.cards.firstCard();
         ws.historyBuffer = {};
         setFixedText(ws.historyBuffer.learningMethods, "nouveau texte");
         EXPECT_NE(writeHistoryRecord(ws), 0) << c.what;
         BrevetHistoryRecord before = ws.historyBuffer;
         if (!c.faults.failOnUpdate) {
-            EXPECT_NE(readHistoryRecord(ws, *ws.cards.firstCard), 0) << c.what;
+            EXPECT_NE(readHistoryRecord(ws, *ws.cards.firstCard()), 0) << c.what;
             EXPECT_EQ(fixedText(ws.historyBuffer.learningMethods), fixedText(before.learningMethods))
                 << c.what;
         }

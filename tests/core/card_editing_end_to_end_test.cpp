@@ -1,7 +1,8 @@
 // A card file built as a user does: five cards saved, then a new card, three copies, a
 // definitive deletion and a sort on (Intitulé, Numéro), saved and opened again.
-#include "cards/card_operations.h"
+#include "session/card_commands.h"
 #include "cards/sort_order.h"
+#include "session/sort_commands.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
 #include "students/brevet_history.h"
@@ -36,14 +37,14 @@ struct Session
     std::vector<std::string> sorted(int field) const
     {
         std::vector<std::string> out;
-        for (const CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext)
+        for (const CardRecord *c : ws.cards.sorted())
             out.emplace_back(fieldView(*c, field));
         return out;
     }
     std::vector<int> sortedSequence() const
     {
         std::vector<int> out;
-        for (const CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext)
+        for (const CardRecord *c : ws.cards.sorted())
             out.push_back(c->sequenceNo);
         return out;
     }
@@ -78,7 +79,7 @@ TEST(CardEditingEndToEnd, NewDuplicateDeleteSortSaveAndReopen)
         EXPECT_EQ(historyRecordCount(dir.file("atelier.tv0")), 9u);
 
         // Delete definitively the second card ("Calcul", number 2).
-        s.ws.cards.currentCard = s.ws.cards.firstCard->next;
+        s.ws.cards.currentCard = CardList::nextInFile(s.ws.cards.firstCard());
         ASSERT_EQ(fieldView(*s.ws.cards.currentCard, FieldNumber), "     2");
         s.dialogs.deleteChoices.push_back(false);
         s.platform.answers.push_back(MessageAnswer::Yes);
@@ -112,7 +113,7 @@ TEST(CardEditingEndToEnd, NewDuplicateDeleteSortSaveAndReopen)
     EXPECT_EQ(s.ws.cards.header->sortKeys[0], FieldTitle);
     EXPECT_EQ(s.ws.cards.header->sortKeys[1], FieldNumber);
     std::uint16_t rank = 0;
-    for (const CardRecord *c = s.ws.cards.sortedHead; c; c = c->sortedNext)
+    for (const CardRecord *c : s.ws.cards.sorted())
         EXPECT_EQ(c->levelRank[0], ++rank);
 
     // One history record per sequence number ever given, all empty; the deleted card's stays.

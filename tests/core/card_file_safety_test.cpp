@@ -2,7 +2,7 @@
 // special companions, read-only and linked card files, companions of another card file
 // whose name differs by letter case, and a history file of another folder.
 #include "cards/card_file.h"
-#include "cards/card_operations.h"
+#include "session/card_commands.h"
 #include "common/file_io.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
@@ -170,7 +170,7 @@ TEST_F(SafetyTest, ASpecialFileAsCardFileIsRefusedAtOnce)
     platform.messages.clear();
     open(path);
     EXPECT_EQ(ws.currentPath, path);
-    EXPECT_TRUE(offerersOf(*ws.cards.firstCard).empty());
+    EXPECT_TRUE(offerersOf(*ws.cards.firstCard()).empty());
 }
 
 // A read-only card file is not replaced by Save, whoever runs the program: the save says
@@ -183,7 +183,7 @@ TEST_F(SafetyTest, AReadOnlyCardFileIsNotReplaced)
     ASSERT_EQ(ws.currentPath, path);
     const auto before = folderContents(dir.path());
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    setFieldText(*ws.cards.firstCard, FieldTitle, "Titre modifi\xE9");
+    setFieldText(*ws.cards.firstCard(), FieldTitle, "Titre modifi\xE9");
     ws.cards.fileModified = true;
     EXPECT_FALSE(saveCardFile(ws));
     ::chmod(path.c_str(), 0644);
@@ -207,7 +207,7 @@ TEST_F(SafetyTest, ASaveThroughALinkReplacesTheFileItPointsTo)
     fs::copy_file(dir.file("vrai/ecole.tv2"), dir.file("ecole.tv2"));
     open(link);
     ASSERT_EQ(ws.currentPath, link);
-    setFieldText(*ws.cards.firstCard, FieldTitle, "Par le lien");
+    setFieldText(*ws.cards.firstCard(), FieldTitle, "Par le lien");
     ws.cards.fileModified = true;
     ASSERT_TRUE(saveCardFile(ws));
     EXPECT_TRUE(fs::is_symlink(link));
@@ -220,7 +220,7 @@ TEST_F(SafetyTest, ASaveThroughALinkReplacesTheFileItPointsTo)
     other.openPaths.push_back(real);
     openCardFile(again);
     ASSERT_EQ(again.currentPath, real);
-    EXPECT_EQ(fieldView(*again.cards.firstCard, FieldTitle), "Par le lien");
+    EXPECT_EQ(fieldView(*again.cards.firstCard(), FieldTitle), "Par le lien");
 }
 
 // Beside ECOLE.TVG and its companions, another file saved as ecole.tvg gets companions of
@@ -238,7 +238,7 @@ TEST_F(SafetyTest, CompanionsOfAnotherLetterCaseBelongToTheirOwnCardFile)
     threeCards("Petite").write(lower, false);
     open(lower);
     ASSERT_EQ(ws.currentPath, lower);
-    for (CardRecord *c = ws.cards.firstCard; c; c = c->next)
+    for (CardRecord *c : ws.cards.cards())
         EXPECT_TRUE(offerersOf(*c).empty());
     fs::remove(lower);
 
@@ -268,13 +268,13 @@ TEST_F(SafetyTest, AnUnavailableCardStaysUnavailableAfterAReopen)
     test::writeBytes(dir.file("ecole.tv0"), history);
 
     open(path);
-    ws.cards.currentCard = ws.cards.firstCard->next;
+    ws.cards.currentCard = CardList::nextInFile(ws.cards.firstCard());
     ASSERT_EQ(fieldView(*ws.cards.currentCard, FieldObtainedBy), "ELEVEA.CM2");
     ASSERT_TRUE(markUnavailable(ws));
     ASSERT_TRUE(saveCardFile(ws));
 
     open(path);
-    const CardRecord &card = *ws.cards.firstCard->next;
+    const CardRecord &card = *CardList::nextInFile(ws.cards.firstCard());
     EXPECT_EQ(fieldView(card, FieldAvailability), "indisponible");
     EXPECT_EQ(fieldView(card, FieldObtainedBy), "");
     const Bytes after = test::readBytes(dir.file("ecole.tv0"));
@@ -283,7 +283,7 @@ TEST_F(SafetyTest, AnUnavailableCardStaysUnavailableAfterAReopen)
     // A history file that refuses the write: the mark is refused, nothing changes.
     test::writeBytes(dir.file("ecole.tv0"), history);
     open(path);
-    ws.cards.currentCard = ws.cards.firstCard->next;
+    ws.cards.currentCard = CardList::nextInFile(ws.cards.firstCard());
     setFieldText(*ws.cards.currentCard, FieldObtainedBy, "ELEVEB.CM2");
     setFieldText(*ws.cards.currentCard, FieldAvailability, "disponible");
     ReadFaults faults;
@@ -309,13 +309,13 @@ TEST_F(SafetyTest, SaveAtTheClosingQuestionKeepsANameHoldingNouveau)
     threeCards().write(path);
     open(path);
     ASSERT_EQ(ws.currentPath, path);
-    setFieldText(*ws.cards.firstCard, FieldTitle, "Sur place");
+    setFieldText(*ws.cards.firstCard(), FieldTitle, "Sur place");
     ws.cards.fileModified = true;
     platform.answers = { MessageAnswer::Yes };
     EXPECT_TRUE(confirmClose(ws));
     EXPECT_EQ(ws.currentPath, path);
     open(path);
-    EXPECT_EQ(fieldView(*ws.cards.firstCard, FieldTitle), "Sur place");
+    EXPECT_EQ(fieldView(*ws.cards.firstCard(), FieldTitle), "Sur place");
 }
 
 // A file that never had a history file gets one of empty records at its first Save As:

@@ -5,6 +5,7 @@
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -32,15 +33,15 @@ std::set<std::string> filesIn(const test::TempDir &dir)
 std::vector<std::string> runNames(const CardRecord &card)
 {
     std::vector<std::string> names;
-    for (const CardOffererLink *l = card.offererLinks; l && l->card == &card; l = l->next)
+    for (const CardOffererLink *l : CardList::linksOf(card))
         names.emplace_back(fixedText(l->offerer->name));
     return names;
 }
 
-std::vector<CardRecord *> fileOrder(const CardList &list)
+std::vector<CardRecord *> fileOrder(CardList &list)
 {
     std::vector<CardRecord *> out;
-    for (CardRecord *c = list.firstCard; c; c = c->next)
+    for (CardRecord *c : list.cards())
         out.push_back(c);
     return out;
 }
@@ -125,14 +126,13 @@ TEST_F(CardFileTest, ReadsTheCardFileAndItsCompanions)
     EXPECT_EQ(h.labelPitchX, 650);
     EXPECT_EQ(h.labelPitchY, -300);
     EXPECT_EQ(h.reserved[74], 0x5A);
-    EXPECT_EQ(h.firstCard, list.firstCard);
 
     auto cards = fileOrder(list);
     ASSERT_EQ(cards.size(), 3u);
     EXPECT_EQ(list.cardCount, 3u);
     EXPECT_EQ(list.currentCard, cards[0]);
-    EXPECT_EQ(cards[0]->prev, nullptr);
-    EXPECT_EQ(cards[2]->prev, cards[1]);
+    EXPECT_EQ(CardList::previousInFile(cards[0]), nullptr);
+    EXPECT_EQ(CardList::previousInFile(cards[2]), cards[1]);
     const CardRecord &a = *cards[0];
     EXPECT_EQ(fieldView(a, FieldTitle), "Lecture \xE0 voix haute");
     EXPECT_EQ(fieldView(a, FieldNumber), "     1");
@@ -154,10 +154,11 @@ TEST_F(CardFileTest, ReadsTheCardFileAndItsCompanions)
     EXPECT_EQ(runNames(*cards[0]), (std::vector<std::string> { "Mairie", "Biblioth\xE8que" }));
     EXPECT_EQ(cards[1]->offererLinks, nullptr);
     EXPECT_EQ(runNames(*cards[2]), (std::vector<std::string> { "Biblioth\xE8que" }));
-    EXPECT_EQ(list.firstOfferer->number, 1);
-    EXPECT_EQ(list.firstOfferer->next->number, 2);
+    auto offerer = list.offerers().begin();
+    EXPECT_EQ((*offerer)->number, 1);
+    EXPECT_EQ((*++offerer)->number, 2);
     // The sorted order is not built yet.
-    EXPECT_EQ(list.sortedHead, nullptr);
+    EXPECT_EQ(list.firstSorted(), nullptr);
 }
 
 TEST_F(CardFileTest, WritesTheLayoutsByteByByte)
@@ -251,11 +252,11 @@ TEST_F(CardFileTest, SortedOrderFromSavedRanksOrFileOrderWhenTheyAreDamaged)
         rebuildOrderFromRanks(list, progress);
         auto files = fileOrder(list);
         std::vector<int> positions;
-        for (CardRecord *s = list.sortedHead; s; s = s->sortedNext)
+        for (CardRecord *s : list.sorted())
             positions.push_back(static_cast<int>(std::find(files.begin(), files.end(), s) - files.begin()));
         EXPECT_EQ(positions, c.sortedPositions) << ::testing::PrintToString(c.ranks);
         EXPECT_TRUE(test::sortedOrderConsistent(list)) << ::testing::PrintToString(c.ranks);
-        EXPECT_EQ(list.currentCard, list.sortedHead);
+        EXPECT_EQ(list.currentCard, list.firstSorted());
     }
 }
 
@@ -285,16 +286,13 @@ TEST_F(CardFileTest, DamagedCompanionsKeepWhatMakesSense)
     EXPECT_EQ(runNames(*cards[1]), (std::vector<std::string> { "Club" }));
     EXPECT_EQ(cards[2]->offererLinks, nullptr);
     int chain = 0;
-    for (CardOffererLink *l = list.firstLink; l; l = l->next) {
+    for (CardOffererLink *l : list.links()) {
         ASSERT_NE(l->card, nullptr);
         ASSERT_NE(l->offerer, nullptr);
         ++chain;
     }
     EXPECT_EQ(chain, 3);
-    int offererCount = 0;
-    for (FileOfferer *o = list.firstOfferer; o; o = o->next)
-        ++offererCount;
-    EXPECT_EQ(offererCount, 2);
+    EXPECT_EQ(std::distance(list.offerers().begin(), list.offerers().end()), 2);
 }
 
 TEST_F(CardFileTest, RandomDamageNeverLeavesABrokenList)
@@ -323,10 +321,10 @@ TEST_F(CardFileTest, RandomDamageNeverLeavesABrokenList)
         ASSERT_TRUE(test::sortedOrderConsistent(list));
         auto order = fileOrder(list);
         std::set<const FileOfferer *> offerers;
-        for (const FileOfferer *o = list.firstOfferer; o; o = o->next)
+        for (const FileOfferer *o : list.offerers())
             offerers.insert(o);
         std::map<const CardRecord *, int> inChain;
-        for (const CardOffererLink *l = list.firstLink; l; l = l->next) {
+        for (const CardOffererLink *l : list.links()) {
             ASSERT_TRUE(std::find(order.begin(), order.end(), l->card) != order.end());
             ASSERT_TRUE(offerers.count(l->offerer));
             ++inChain[l->card];
@@ -343,8 +341,8 @@ TEST_F(CardFileTest, MissingCompanionsGiveCardsWithoutOfferers)
     layout.write(path, false);
     CardList list = read();
     EXPECT_EQ(list.cardCount, 3u);
-    EXPECT_EQ(list.firstOfferer, nullptr);
-    EXPECT_EQ(list.firstLink, nullptr);
+    EXPECT_TRUE(list.offerers().empty());
+    EXPECT_TRUE(list.links().empty());
     for (CardRecord *c : fileOrder(list))
         EXPECT_EQ(c->offererLinks, nullptr);
 }
@@ -370,10 +368,10 @@ TEST_F(CardFileTest, ARefusedFileLeavesTheListItWasGiven)
         CardList list;
         list.header = std::make_unique<HeaderRecord>();
         auto *card = new CardRecord;
-        list.appendToFileOrder(card);
+        list.append(std::unique_ptr<CardRecord>(card));
         list.cardCount = 1;
         EXPECT_EQ(readCardFile(path, list, progress), c.result) << c.what;
-        EXPECT_EQ(list.firstCard, card) << c.what;
+        EXPECT_EQ(list.firstCard(), card) << c.what;
         EXPECT_EQ(list.cardCount, 1u) << c.what;
     }
 }
@@ -457,8 +455,8 @@ TEST_F(SaveTest, NoLinksGiveTwoEmptyCompanionFiles)
 
     CardList list = read();
     EXPECT_EQ(list.cardCount, 1u);
-    EXPECT_EQ(list.firstCard->offererLinks, nullptr);
-    EXPECT_EQ(list.firstLink, nullptr);
+    EXPECT_EQ(list.firstCard()->offererLinks, nullptr);
+    EXPECT_TRUE(list.links().empty());
 }
 
 TEST_F(SaveTest, AFailedWriteLeavesEveryFileAsItWas)
@@ -516,7 +514,7 @@ TEST_F(SaveTest, CompanionsFoundIgnoringCaseAreReadAndReplaced)
     test::writeBytes(dir.file("x.TV1"), layout.offererFileBytes());
     test::writeBytes(dir.file("X.tv2"), layout.linkFileBytes());
     CardList list = read();
-    EXPECT_EQ(runNames(*list.firstCard), (std::vector<std::string> { "Mairie", "Biblioth\xE8que" }));
+    EXPECT_EQ(runNames(*list.firstCard()), (std::vector<std::string> { "Mairie", "Biblioth\xE8que" }));
 
     ASSERT_TRUE(writeCardFile(list, path).ok);
     EXPECT_EQ(filesIn(dir), (std::set<std::string> { "x.tvg", "x.TV1", "X.tv2", "x.bak", "x.ba1", "X.ba2" }));
@@ -532,7 +530,7 @@ TEST_F(SaveTest, ACardFileNamedLikeItsCompanionIsNotOverwritten)
     EXPECT_EQ(test::readBytes(dir.file("x.tv2")).size(), 18u);
     CardList list = read();
     EXPECT_EQ(list.cardCount, 2u);
-    EXPECT_EQ(list.firstOfferer, nullptr);
+    EXPECT_TRUE(list.offerers().empty());
 }
 
 } // namespace

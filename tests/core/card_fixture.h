@@ -1,6 +1,7 @@
 #pragma once
 // A workspace with a fake platform, screen and dialogs, and a few cards built in the test.
 #include "cards/sort_order.h"
+#include "session/sort_commands.h"
 #include "session/workspace.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -27,21 +28,13 @@ struct CardFixture
     // makes the first card current.
     CardRecord &add(std::initializer_list<std::pair<int, std::string>> fields = {})
     {
-        auto *card = new CardRecord;
-        for (const auto &[f, text] : fields)
-            setFieldText(*card, f, text);
         CardList &list = ws.cards;
         CardRecord *last = list.lastCard();
-        CardRecord *lastSorted = list.sortedHead;
-        while (lastSorted && lastSorted->sortedNext)
-            lastSorted = lastSorted->sortedNext;
+        CardRecord *card = list.append(std::make_unique<CardRecord>());
+        for (const auto &[f, text] : fields)
+            setFieldText(*card, f, text);
         card->sequenceNo = last ? static_cast<std::uint16_t>(last->sequenceNo + 1) : 0;
-        list.appendToFileOrder(card);
-        card->sortedPrev = lastSorted;
-        if (lastSorted)
-            lastSorted->sortedNext = card;
-        else
-            list.sortedHead = card;
+        list.insertSortedAfter(card, list.lastSorted());
         ++list.cardCount;
         card->levelRank[0] = static_cast<std::uint16_t>(list.cardCount);
         if (!list.currentCard)
@@ -59,17 +52,17 @@ struct CardFixture
         h.sortKeyCount = static_cast<std::uint8_t>(k);
     }
 
-    std::vector<CardRecord *> sorted() const
+    std::vector<CardRecord *> sorted()
     {
         std::vector<CardRecord *> out;
-        for (CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext)
+        for (CardRecord *c : ws.cards.sorted())
             out.push_back(c);
         return out;
     }
-    std::vector<CardRecord *> fileOrder() const
+    std::vector<CardRecord *> fileOrder()
     {
         std::vector<CardRecord *> out;
-        for (CardRecord *c = ws.cards.firstCard; c; c = c->next)
+        for (CardRecord *c : ws.cards.cards())
             out.push_back(c);
         return out;
     }
@@ -77,7 +70,7 @@ struct CardFixture
     std::vector<std::string> sortedTexts(int f) const
     {
         std::vector<std::string> out;
-        for (CardRecord *c : sorted())
+        for (const CardRecord *c : ws.cards.sorted())
             out.emplace_back(fieldView(*c, f));
         return out;
     }
@@ -87,7 +80,7 @@ struct CardFixture
     {
         auto *o = new FileOfferer;
         setFixedText(o->name, name);
-        ws.cards.appendOfferer(o);
+        ws.cards.appendOfferer(std::unique_ptr<FileOfferer>(o));
         return *o;
     }
     void link(CardRecord &card, FileOfferer &offerer)
@@ -95,14 +88,14 @@ struct CardFixture
         auto *l = new CardOffererLink;
         l->card = &card;
         l->offerer = &offerer;
-        ws.cards.appendLink(l);
+        ws.cards.appendLink(std::unique_ptr<CardOffererLink>(l));
         if (!card.offererLinks)
             card.offererLinks = l;
     }
-    std::vector<std::string> offererListNames() const
+    std::vector<std::string> offererListNames()
     {
         std::vector<std::string> out;
-        for (FileOfferer *o = ws.cards.firstOfferer; o; o = o->next)
+        for (FileOfferer *o : ws.cards.offerers())
             out.emplace_back(fixedText(o->name));
         return out;
     }
@@ -113,8 +106,8 @@ inline bool sortedOrderConsistent(const CardList &list)
 {
     const CardRecord *prev = nullptr;
     std::uint16_t rank = 0;
-    for (const CardRecord *c = list.sortedHead; c; c = c->sortedNext) {
-        if (c->sortedPrev != prev || c->levelRank[0] != ++rank)
+    for (const CardRecord *c : list.sorted()) {
+        if (CardList::previousSorted(c) != prev || c->levelRank[0] != ++rank)
             return false;
         prev = c;
     }

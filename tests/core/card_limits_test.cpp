@@ -4,7 +4,7 @@
 #include "card_fixture.h"
 
 #include "cards/card_file.h"
-#include "cards/card_operations.h"
+#include "session/card_commands.h"
 #include "session/card_views.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
@@ -19,21 +19,13 @@ namespace {
 // `count` cards chained in both orders, in linear time.
 void fillCards(CardList &list, std::uint32_t count, std::uint16_t lastSequenceNo)
 {
-    CardRecord *last = nullptr;
     for (std::uint32_t i = 0; i < count; ++i) {
-        auto *c = new CardRecord;
+        CardRecord *c = list.append(std::make_unique<CardRecord>());
         c->sequenceNo = static_cast<std::uint16_t>(i + 1 == count ? lastSequenceNo : i);
         c->levelRank[0] = static_cast<std::uint16_t>(i + 1);
-        c->prev = last;
-        c->sortedPrev = last;
-        (last ? last->next : list.firstCard) = c;
-        if (last)
-            last->sortedNext = c;
-        last = c;
     }
-    list.sortedHead = list.firstCard;
-    list.currentCard = list.firstCard;
-    list.header->firstCard = list.firstCard;
+    list.sortAsFileOrder();
+    list.currentCard = list.firstCard();
     list.cardCount = count;
 }
 
@@ -98,7 +90,7 @@ TEST(CardLimits, ANewCardWithoutSortKeysKeepsEveryCardInTheSortedOrder)
     commitEdits(f.ws);
 
     std::vector<std::string> sorted;
-    for (CardRecord *c = f.ws.cards.sortedHead; c; c = c->sortedNext)
+    for (CardRecord *c : f.ws.cards.sorted())
         sorted.emplace_back(fieldView(*c, FieldTitle));
     EXPECT_EQ(sorted, (std::vector<std::string> { "carte 2", "carte 1", "carte 0", "" }));
     EXPECT_TRUE(test::sortedOrderConsistent(f.ws.cards));

@@ -31,7 +31,7 @@ struct CardOfferersTest : ::testing::Test, test::CardFixture
     Names fileOfferers() const
     {
         Names out;
-        for (const FileOfferer *o = ws.cards.firstOfferer; o; o = o->next)
+        for (const FileOfferer *o : ws.cards.offerers())
             out.emplace_back(fixedText(o->name));
         return out;
     }
@@ -46,7 +46,7 @@ struct CardOfferersTest : ::testing::Test, test::CardFixture
     Names chain() const
     {
         Names out;
-        for (const CardOffererLink *l = ws.cards.firstLink; l; l = l->next)
+        for (const CardOffererLink *l : ws.cards.links())
             out.push_back(std::string(fieldView(*l->card, FieldTitle)) + ":"
                 + std::string(fixedText(l->offerer->name)));
         return out;
@@ -102,7 +102,7 @@ TEST_F(CardOfferersTest, NewOfferersGoToTheEndOfTheCardsOwnRun)
     okCard(*b, { "Y" }, true, false);
     okCard(*a, { "X", "Z" }, true, false);
     EXPECT_EQ(chain(), (Names { "A:X", "A:Z", "B:Y" }));
-    EXPECT_EQ(a->offererLinks, ws.cards.firstLink);
+    EXPECT_EQ(a->offererLinks, *ws.cards.links().begin());
     EXPECT_EQ(b->offererLinks->card, b);
 }
 
@@ -116,10 +116,10 @@ TEST_F(CardOfferersTest, RemovingLinksDropsFileOfferersNoLinkNames)
     okCard(*a, {}, false, true); // one of the two links to "Commun"
     EXPECT_EQ(fileOfferers(), Names { "Commun" });
     EXPECT_EQ(a->offererLinks, nullptr);
-    EXPECT_EQ(b->offererLinks, ws.cards.firstLink);
+    EXPECT_EQ(b->offererLinks, *ws.cards.links().begin());
     okCard(*b, {}, false, true);
     EXPECT_EQ(fileOfferers(), Names {});
-    EXPECT_EQ(ws.cards.firstLink, nullptr);
+    EXPECT_TRUE(ws.cards.links().empty());
     // The bank keeps its names.
     EXPECT_EQ(bank(), (Names { "Commun", "Seul" }));
 }

@@ -1,4 +1,4 @@
-#include "cards/card_operations.h"
+#include "session/card_commands.h"
 #include "core/card_fixture.h"
 #include "session/card_views.h"
 #include "support/fixtures.h"
@@ -20,7 +20,7 @@ std::uint8_t flag(const CardRecord &c, int f)
 std::vector<std::pair<const CardRecord *, std::string>> chain(const CardList &list)
 {
     std::vector<std::pair<const CardRecord *, std::string>> out;
-    for (const CardOffererLink *l = list.firstLink; l; l = l->next)
+    for (const CardOffererLink *l : list.links())
         out.emplace_back(l->card, std::string(fixedText(l->offerer->name)));
     return out;
 }
@@ -52,8 +52,8 @@ TEST(CreateCard, AppendsADefaultCard)
         EXPECT_TRUE(f.ws.cards.fileModified);
         EXPECT_FALSE(f.ws.entry.editModified[3]);
         EXPECT_FALSE(f.ws.entry.comboModified[2]);
-        EXPECT_EQ(card->sortedPrev, nullptr); // enters the sorted order at the next commit
-        EXPECT_EQ(card->sortedNext, nullptr);
+        EXPECT_EQ(CardList::previousSorted(card), nullptr); // enters the sorted order at the next commit
+        EXPECT_EQ(CardList::nextSorted(card), nullptr);
     }
 }
 
@@ -75,7 +75,7 @@ TEST(CreateCard, MemoryRefusalChangesNothing)
     EXPECT_EQ(createCard(f.ws), nullptr);
     EXPECT_EQ(f.ws.cards.cardCount, 1u);
     EXPECT_EQ(f.ws.cards.currentCard, &only);
-    EXPECT_EQ(only.next, nullptr);
+    EXPECT_EQ(CardList::nextInFile(&only), nullptr);
     EXPECT_FALSE(f.ws.cards.fileModified);
     EXPECT_FALSE(f.platform.messages.empty());
 
@@ -117,7 +117,7 @@ TEST(NewCard, CommitsCreatesAndShowsTheCard)
 
     // The next commit places the card (empty title) at the head of the order.
     EXPECT_TRUE(commitEdits(f.ws));
-    EXPECT_EQ(f.ws.cards.sortedHead, card);
+    EXPECT_EQ(f.ws.cards.firstSorted(), card);
     EXPECT_TRUE(test::sortedOrderConsistent(f.ws.cards));
 }
 
@@ -325,10 +325,9 @@ TEST(RemoveCardDefinitively, MovesToTheNextCardAndRenumbers)
         EXPECT_TRUE(test::sortedOrderConsistent(f.ws.cards));
         std::vector<CardRecord *> files = f.fileOrder();
         EXPECT_EQ(files.size(), 3u);
-        EXPECT_EQ(f.ws.cards.header->firstCard, f.ws.cards.firstCard);
-        EXPECT_EQ(f.ws.cards.firstCard->prev, nullptr);
+        EXPECT_EQ(CardList::previousInFile(f.ws.cards.firstCard()), nullptr);
         for (std::size_t i = 1; i < files.size(); ++i)
-            EXPECT_EQ(files[i]->prev, files[i - 1]);
+            EXPECT_EQ(CardList::previousInFile(files[i]), files[i - 1]);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "core/card_fixture.h"
 #include "print/card_printouts.h"
 #include "print/page_layout.h"
-#include "print/print_commands.h"
+#include "session/print_commands.h"
 #include "search/selection.h"
 #include "students/brevet_history.h"
 #include "support/fake_print_dialogs.h"

@@ -215,12 +215,10 @@ TEST(ReleaseCardList, FreesHeaderAndCards)
 {
     CardList list;
     list.header = std::make_unique<HeaderRecord>();
-    auto *card = new CardRecord;
-    list.appendToFileOrder(card);
+    list.append(std::make_unique<CardRecord>());
     list.cardCount = 1;
-    releaseCardList(list);
-    EXPECT_EQ(list.releasedRecords, 2u);
-    EXPECT_EQ(list.firstCard, nullptr);
+    EXPECT_EQ(releaseCardList(list), 2u);
+    EXPECT_TRUE(list.cards().empty());
     EXPECT_EQ(list.header, nullptr);
 }
 

@@ -307,14 +307,14 @@ TEST(CommitEdits, NewCardWithoutSortKeysGoesAfterItsFileOrderPredecessor)
 {
     CommitFixture f;
     auto *card = new CardRecord;
-    f.ws.cards.appendToFileOrder(card);
+    f.ws.cards.append(std::unique_ptr<CardRecord>(card));
     ++f.ws.cards.cardCount;
     card->levelRank[0] = 4;
     f.ws.cards.currentCard = card;
     f.ws.cards.orderDirty = true;
     EXPECT_TRUE(commitEdits(f.ws));
-    EXPECT_EQ(f.c->sortedNext, card);
-    EXPECT_EQ(card->sortedPrev, f.c);
+    EXPECT_EQ(CardList::nextSorted(f.c), card);
+    EXPECT_EQ(CardList::previousSorted(card), f.c);
     EXPECT_TRUE(test::sortedOrderConsistent(f.ws.cards));
 }
 
@@ -325,8 +325,8 @@ TEST(CommitEdits, OnlyCardAndMissingEntryView)
     f.setKeys({ FieldTitle });
     f.ws.cards.orderDirty = true;
     EXPECT_TRUE(commitEdits(f.ws));
-    EXPECT_EQ(f.ws.cards.sortedHead, &only);
-    EXPECT_EQ(only.sortedNext, nullptr);
+    EXPECT_EQ(f.ws.cards.firstSorted(), &only);
+    EXPECT_EQ(CardList::nextSorted(&only), nullptr);
 
     // Without the entry view the model's flags are not read.
     f.ws.entry.edits[3] = "Autre";

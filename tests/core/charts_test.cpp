@@ -1,4 +1,4 @@
-#include "charts/chart_commands.h"
+#include "session/chart_commands.h"
 #include "charts/chart_drawing.h"
 #include "charts/composition_chart.h"
 #include "common/ansi.h"

@@ -1,7 +1,7 @@
 #include "classification_fixture.h"
 
 #include "banks/classification_bank.h"
-#include "banks/classification_commands.h"
+#include "session/classification_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +184,7 @@ TEST(ClassificationBank, OpenAppliesTheBankSettingsWithoutKeepingTheSections)
     EXPECT_TRUE(f.ws.banks.classPictures[0].has_value());
     EXPECT_TRUE(f.ws.banks.markAreaStale);
     std::vector<int> kinds;
-    for (const CardRecord *c = f.ws.cards.firstCard; c; c = c->next)
+    for (const CardRecord *c : f.ws.cards.cards())
         kinds.push_back(c->markKind);
     EXPECT_EQ(kinds, (std::vector<int> { 2, 2, 0 }));
 
@@ -202,7 +202,7 @@ TEST(ClassificationBank, OpenWithoutItsBankKeepsTheSavedColoursAndCodes)
     EXPECT_EQ(f.ws.cards.header->classColors[0], 0x00111111u);
     // Without a bank read, the marks stay as saved (the card shown first is recomputed from
     // the saved codes, the others are untouched).
-    EXPECT_EQ(f.ws.cards.firstCard->next->markKind, 2);
+    EXPECT_EQ(CardList::nextInFile(f.ws.cards.firstCard())->markKind, 2);
     EXPECT_TRUE(f.platform.messages.empty());
 }
 
@@ -245,7 +245,7 @@ TEST(ClassificationBank, ChoosingABankLoadsItAndMarksTheCardsThatHaveAMark)
     EXPECT_EQ(f.ws.banks.classification.entries.size(), 2u);
     EXPECT_EQ(f.ws.cards.header->classColors[0], 0x00FF0000u);
     std::vector<int> kinds;
-    for (const CardRecord *c = f.ws.cards.firstCard; c; c = c->next)
+    for (const CardRecord *c : f.ws.cards.cards())
         kinds.push_back(c->markKind);
     EXPECT_EQ(kinds, (std::vector<int> { 2, 2, 0 }));
     EXPECT_TRUE(f.ws.cards.fileModified);
@@ -283,7 +283,7 @@ TEST(ClassificationBank, ChoosingADamagedBankKeepsItsNameAndReportsItOnce)
     EXPECT_EQ(f.platform.messages.at(0),
         (test::RecordedMessage { MessageOwner::MainWindow, kBadStructure, f.dir.file("abime.tcs"),
             MessageIcon::Error, MessageButtons::Ok }));
-    EXPECT_EQ(f.ws.cards.firstCard->next->markKind, 1); // the marks of the bank before stay
+    EXPECT_EQ(CardList::nextInFile(f.ws.cards.firstCard())->markKind, 1); // the marks of the bank before stay
     EXPECT_TRUE(f.ws.cards.fileModified);
 }
 

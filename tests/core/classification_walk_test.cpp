@@ -1,7 +1,7 @@
 #include "classification_fixture.h"
 
 #include "banks/classification_bank.h"
-#include "banks/classification_commands.h"
+#include "session/classification_commands.h"
 #include "banks/classification_walk.h"
 #include "cards/sort_order.h"
 #include "session/card_views.h"
@@ -208,7 +208,7 @@ TEST(ClassifyCard, WithTheCoteAsSortKeyTheCardIsReplacedAtTheNextCommit)
 {
     ClassifyFixture f({ 2 });
     enterDataEntryMode(f.ws);
-    ASSERT_EQ(fieldView(*f.ws.cards.sortedHead, FieldClassCode), "796");
+    ASSERT_EQ(fieldView(*f.ws.cards.firstSorted(), FieldClassCode), "796");
     f.classificationDialogs.cotationScript = [](CotationWalk &walk) {
         walk.rangUp();
         walk.rangUp();
@@ -221,8 +221,8 @@ TEST(ClassifyCard, WithTheCoteAsSortKeyTheCardIsReplacedAtTheNextCommit)
     EXPECT_EQ(fieldView(f.card(), FieldClassCode), "S96");
     EXPECT_TRUE(f.ws.cards.orderDirty);
     commitEdits(f.ws);
-    EXPECT_EQ(fieldView(*f.ws.cards.sortedHead, FieldClassCode), "S96");
-    EXPECT_EQ(fieldView(*f.ws.cards.sortedHead->sortedNext, FieldClassCode), "ZZZ");
+    EXPECT_EQ(fieldView(*f.ws.cards.firstSorted(), FieldClassCode), "S96");
+    EXPECT_EQ(fieldView(*CardList::nextSorted(f.ws.cards.firstSorted()), FieldClassCode), "ZZZ");
 }
 
 TEST(ClassifyCard, WithoutABankTheCoteShownIsStoredAndTheMarkKindStays)

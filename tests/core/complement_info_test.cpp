@@ -1,6 +1,6 @@
 #include "card_fixture.h"
 
-#include "cards/complement_info.h"
+#include "session/complement_info.h"
 #include "students/brevet_history.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
@@ -95,7 +95,7 @@ TEST_F(ComplementTest, ARefusedWriteIsReportedAndNothingIsShownAsSaved)
     // The buffer still holds what the file held; a move is refused as well.
     EXPECT_EQ(fixedText(ws.historyBuffer.learningMethods), "m0");
     EXPECT_FALSE(session.move(ComplementMove::Next, std::string("nouveau"), std::nullopt));
-    EXPECT_EQ(ws.cards.currentCard, ws.cards.sortedHead);
+    EXPECT_EQ(ws.cards.currentCard, ws.cards.firstSorted());
 }
 
 TEST_F(ComplementTest, AnUnreadableRecordShowsTwoEmptyTextsOfNoOtherCard)

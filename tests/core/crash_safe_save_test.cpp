@@ -55,16 +55,12 @@ void fillCards(CardList &list, const std::string &prefix)
     releaseCardList(list);
     list.header = std::make_unique<HeaderRecord>();
     setFixedText(list.header->offererBankName, "stdmcle.tmc");
-    FileOfferer *a = new FileOfferer;
+    FileOfferer *a = list.appendOfferer(std::make_unique<FileOfferer>());
     setFixedText(a->name, "Mairie");
-    FileOfferer *b = new FileOfferer;
+    FileOfferer *b = list.appendOfferer(std::make_unique<FileOfferer>());
     setFixedText(b->name, "Club nautique");
-    a->next = b;
-    list.firstOfferer = a;
-    CardRecord *last = nullptr;
-    CardOffererLink *lastLink = nullptr;
     for (std::uint32_t i = 0; i < kCards; ++i) {
-        auto *c = new CardRecord;
+        CardRecord *c = list.append(std::make_unique<CardRecord>());
         c->sequenceNo = static_cast<std::uint16_t>(i);
         c->levelRank[0] = static_cast<std::uint16_t>(i + 1);
         setFieldText(*c, FieldNumber, automaticNumber(c->sequenceNo));
@@ -72,27 +68,12 @@ void fillCards(CardList &list, const std::string &prefix)
         setFieldText(*c, FieldAvailability, "disponible");
         setFieldText(*c, FieldIndex1, "Sciences de la nature");
         if (i % 8 == 0)
-            for (FileOfferer *o : { a, b }) {
-                auto *l = new CardOffererLink;
-                l->card = c;
-                l->offerer = o;
-                (lastLink ? lastLink->next : list.firstLink) = l;
-                lastLink = l;
-                if (!c->offererLinks)
-                    c->offererLinks = l;
-            }
-        c->prev = last;
-        (last ? last->next : list.firstCard) = c;
-        last = c;
+            for (FileOfferer *o : { a, b })
+                list.linkCard(*c, o);
         ++list.cardCount;
     }
-    list.header->firstCard = list.firstCard;
-    list.sortedHead = list.firstCard;
-    list.currentCard = list.firstCard;
-    for (CardRecord *c = list.firstCard; c; c = c->next) {
-        c->sortedPrev = c->prev;
-        c->sortedNext = c->next;
-    }
+    list.sortAsFileOrder();
+    list.currentCard = list.firstCard();
 }
 
 // Every file of a folder by name, temporary files of a save included.
@@ -141,7 +122,7 @@ struct CrashSafeSave : ::testing::Test
         openCardFile(s.ws);
         if (s.ws.cards.cardCount != kCards)
             _exit(3);
-        for (CardRecord *c = s.ws.cards.firstCard; c; c = c->next)
+        for (CardRecord *c : s.ws.cards.cards())
             setFieldText(*c, FieldTitle, "Nouveau brevet " + std::to_string(c->sequenceNo));
         s.ws.cards.fileModified = true;
         const char byte = 1;
@@ -277,18 +258,17 @@ TEST_F(CrashSafeSave, AKilledSaveLeavesTheOldOrTheNewFileWhole)
 // name of the first offerer, and the second offerer of every card taken off (its links).
 void changeToNextVersion(CardList &list)
 {
-    for (CardRecord *c = list.firstCard; c; c = c->next)
+    for (CardRecord *c : list.cards())
         setFieldText(*c, FieldTitle, "Nouveau brevet " + std::to_string(c->sequenceNo));
-    setFixedText(list.firstOfferer->name, "Mairie nouvelle");
-    const FileOfferer *second = list.firstOfferer->next;
-    for (CardOffererLink **at = &list.firstLink; *at;) {
-        CardOffererLink *l = *at;
-        if (l->offerer == second) {
-            *at = l->next;
-            delete l;
-        } else
-            at = &l->next;
-    }
+    auto offerer = list.offerers().begin();
+    setFixedText((*offerer)->name, "Mairie nouvelle");
+    const FileOfferer *second = *++offerer;
+    std::vector<CardOffererLink *> taken;
+    for (CardOffererLink *l : list.links())
+        if (l->offerer == second)
+            taken.push_back(l);
+    for (CardOffererLink *l : taken)
+        list.eraseLink(l);
     list.fileModified = true;
 }
 
@@ -310,7 +290,7 @@ std::vector<std::string> shownSet(const std::string &path)
     EXPECT_EQ(s.ws.cards.cardCount, kCards) << "the card file opens whole";
     EXPECT_TRUE(s.platform.messages.empty());
     int n = 0;
-    for (CardRecord *c = s.ws.cards.firstCard; c && n < 17; c = c->next, ++n) {
+    for (CardRecord *c = s.ws.cards.firstCard(); c && n < 17; c = CardList::nextInFile(c), ++n) {
         std::string line(fieldView(*c, FieldTitle));
         for (const std::string &o : offererNames(*c))
             line += " | " + o;
@@ -412,7 +392,7 @@ TEST_P(RefusedSaveTest, ReportsInFrenchAndLosesNothing)
     s.platform.openPaths.push_back(path);
     openCardFile(s.ws);
     ASSERT_EQ(s.ws.cards.cardCount, kCards);
-    setFieldText(*s.ws.cards.firstCard, FieldTitle, "Titre modifi\xE9");
+    setFieldText(*s.ws.cards.firstCard(), FieldTitle, "Titre modifi\xE9");
     s.ws.cards.fileModified = true;
 
     bool saved = true;
@@ -435,7 +415,7 @@ TEST_P(RefusedSaveTest, ReportsInFrenchAndLosesNothing)
     Session again;
     again.platform.openPaths.push_back(path);
     openCardFile(again.ws);
-    EXPECT_EQ(fieldView(*again.ws.cards.firstCard, FieldTitle), "Titre modifi\xE9");
+    EXPECT_EQ(fieldView(*again.ws.cards.firstCard(), FieldTitle), "Titre modifi\xE9");
 }
 
 WriteFaults faults(const char *file, std::int64_t failAfterBytes, bool onOpen, bool onFlush, bool onRename)

@@ -24,8 +24,8 @@ const std::string kPrompt = "Enregistrer les modifications avant de quitter ?";
 std::vector<std::string> titles(const CardList &list, bool sorted)
 {
     std::vector<std::string> out;
-    for (const CardRecord *c = sorted ? list.sortedHead : list.firstCard; c;
-         c = sorted ? c->sortedNext : c->next)
+    for (const CardRecord *c = sorted ? list.firstSorted() : list.firstCard(); c;
+         c = sorted ? CardList::nextSorted(c) : CardList::nextInFile(c))
         out.emplace_back(fieldView(*c, FieldTitle));
     return out;
 }
@@ -33,7 +33,7 @@ std::vector<std::string> titles(const CardList &list, bool sorted)
 std::vector<std::string> offerersOf(const CardRecord &card)
 {
     std::vector<std::string> out;
-    for (const CardOffererLink *l = card.offererLinks; l && l->card == &card; l = l->next)
+    for (const CardOffererLink *l : CardList::linksOf(card))
         out.emplace_back(fixedText(l->offerer->name));
     return out;
 }
@@ -105,12 +105,11 @@ TEST_F(FileCommandsTest, NewFileHasOneCardAndStartsInDataEntryMode)
     EXPECT_EQ(list.header->labelPitchX, 700);
     EXPECT_EQ(list.header->labelPitchY, 370);
     EXPECT_EQ(list.cardCount, 1u);
-    ASSERT_NE(list.firstCard, nullptr);
-    const CardRecord &c = *list.firstCard;
-    EXPECT_EQ(c.next, nullptr);
-    EXPECT_EQ(list.sortedHead, &c);
+    ASSERT_NE(list.firstCard(), nullptr);
+    const CardRecord &c = *list.firstCard();
+    EXPECT_EQ(CardList::nextInFile(&c), nullptr);
+    EXPECT_EQ(list.firstSorted(), &c);
     EXPECT_EQ(list.currentCard, &c);
-    EXPECT_EQ(list.header->firstCard, &c);
     EXPECT_EQ(c.levelRank[0], 1);
     EXPECT_EQ(c.classIndex, 255);
     EXPECT_EQ(fieldView(c, FieldNumber), "     1");
@@ -136,7 +135,7 @@ TEST_F(FileCommandsTest, NewFileHasOneCardAndStartsInDataEntryMode)
     // Without automatic numbering the first card has no number.
     ws.autoNumbering = false;
     newCardFile(ws);
-    EXPECT_EQ(fieldView(*ws.cards.firstCard, FieldNumber), "");
+    EXPECT_EQ(fieldView(*ws.cards.firstCard(), FieldNumber), "");
 }
 
 TEST_F(FileCommandsTest, SavePromptAnswers)
@@ -243,16 +242,16 @@ TEST_F(FileCommandsTest, OpenRebuildsTheOrderReconcilesAndTellsTheLibrary)
     EXPECT_EQ(titles(ws.cards, false), (std::vector<std::string> { "C", "A", "B" }));
     EXPECT_EQ(titles(ws.cards, true), (std::vector<std::string> { "A", "B", "C" }));
     EXPECT_TRUE(test::sortedOrderConsistent(ws.cards));
-    EXPECT_EQ(ws.cards.currentCard, ws.cards.sortedHead);
+    EXPECT_EQ(ws.cards.currentCard, ws.cards.firstSorted());
     EXPECT_EQ(ws.cards.cardCount, 3u);
-    EXPECT_EQ(offerersOf(*ws.cards.firstCard), (std::vector<std::string> { "Mairie", "Club" }));
+    EXPECT_EQ(offerersOf(*ws.cards.firstCard()), (std::vector<std::string> { "Mairie", "Club" }));
 
     EXPECT_EQ(fixedText(ws.cards.header->historyFileName), "x.TV0");
-    const CardRecord &a = *ws.cards.sortedHead;
+    const CardRecord &a = *ws.cards.firstSorted();
     EXPECT_EQ(fieldView(a, FieldObtainedBy), "ELEVEB.CM2");
     EXPECT_EQ(fieldView(a, FieldAvailability), kPrepared);
     EXPECT_EQ(a.studentEntry, 6);
-    const CardRecord &b = *a.sortedNext;
+    const CardRecord &b = *CardList::nextSorted(&a);
     EXPECT_EQ(fieldView(b, FieldObtainedBy), "");
     EXPECT_EQ(fieldView(b, FieldAvailability), "disponible");
     EXPECT_FALSE(ws.cards.fileModified);
@@ -298,7 +297,7 @@ TEST_F(FileCommandsTest, ARefusedOpenLeavesTheOpenFileAsItWas)
     };
     for (const Case &c : cases) {
         ws.currentPath = dir.file("ouvert.tvg");
-        CardRecord *before = ws.cards.firstCard;
+        CardRecord *before = ws.cards.firstCard();
         screen.title.clear();
         platform.messages.clear();
         platform.outsideLibraryCalls.clear();
@@ -317,7 +316,7 @@ TEST_F(FileCommandsTest, ARefusedOpenLeavesTheOpenFileAsItWas)
                 }
             }
         EXPECT_EQ(captions, c.captions) << c.file;
-        EXPECT_EQ(ws.cards.firstCard, before) << c.file;
+        EXPECT_EQ(ws.cards.firstCard(), before) << c.file;
         EXPECT_EQ(ws.cards.cardCount, 1u) << c.file;
         EXPECT_EQ(ws.currentPath, dir.file("ouvert.tvg")) << c.file;
         EXPECT_EQ(screen.title, "") << c.file;
@@ -352,13 +351,13 @@ TEST_F(FileCommandsTest, CancelAtThePromptOfOpenKeepsTheChanges)
 {
     ws.cards.fileModified = true;
     ws.cards.currentLevel = 2;
-    CardRecord *before = ws.cards.firstCard;
+    CardRecord *before = ws.cards.firstCard();
     platform.answers = { MessageAnswer::Cancel };
     platform.openPaths.push_back(dir.file("x.tvg"));
     openCardFile(ws);
     EXPECT_TRUE(platform.fileDialogExtensions.empty());
     EXPECT_TRUE(ws.cards.fileModified);
-    EXPECT_EQ(ws.cards.firstCard, before);
+    EXPECT_EQ(ws.cards.firstCard(), before);
     EXPECT_EQ(ws.cards.currentLevel, 0); // the selections were cancelled first
 }
 
@@ -390,7 +389,7 @@ TEST_F(FileCommandsTest, ProgressStagesOfALargeOpen)
 
 TEST_F(FileCommandsTest, SaveAsNamesTheFileAndItsHistory)
 {
-    ws.cards.firstCard->sequenceNo = 4; // created with records 0 to 4
+    ws.cards.firstCard()->sequenceNo = 4; // created with records 0 to 4
     ws.cards.fileModified = true;
     const fs::path folder = dir.path() / "jean.dupont";
     fs::create_directory(folder);
@@ -444,7 +443,7 @@ TEST_F(FileCommandsTest, AWriteErrorIsReportedAndTheFileOnDiskStaysWhole)
     ws.currentPath = path;
     ASSERT_TRUE(saveCardFile(ws));
     const Bytes before = test::readBytes(path);
-    ws.cards.firstCard->texts[40] = 'Q';
+    ws.cards.firstCard()->texts[40] = 'Q';
     ws.cards.fileModified = true;
 
     WriteFaults full;
@@ -511,9 +510,9 @@ TEST_F(FileCommandsTest, RoundTripKeepsCardsOfferersLinksAndSortedOrder)
     EXPECT_EQ(titles(ws.cards, false), (std::vector<std::string> { "C", "A", "B" }));
     EXPECT_EQ(titles(ws.cards, true), (std::vector<std::string> { "A", "B", "C" }));
     EXPECT_EQ(ws.cards.header->sortKeyCount, 1);
-    const CardRecord &c2 = *ws.cards.firstCard;
-    const CardRecord &a2 = *c2.next;
-    const CardRecord &b2 = *a2.next;
+    const CardRecord &c2 = *ws.cards.firstCard();
+    const CardRecord &a2 = *CardList::nextInFile(&c2);
+    const CardRecord &b2 = *CardList::nextInFile(&a2);
     EXPECT_EQ(fieldView(c2, FieldIndex2), "Lecture");
     EXPECT_EQ(fieldView(a2, FieldCreator),
         "Cr\xE9"
@@ -523,7 +522,7 @@ TEST_F(FileCommandsTest, RoundTripKeepsCardsOfferersLinksAndSortedOrder)
     EXPECT_EQ(offerersOf(a2), std::vector<std::string> {});
     EXPECT_EQ(offerersOf(b2), (std::vector<std::string> { "Club" }));
     std::vector<std::string> offerers;
-    for (const FileOfferer *o = ws.cards.firstOfferer; o; o = o->next)
+    for (const FileOfferer *o : ws.cards.offerers())
         offerers.emplace_back(fixedText(o->name));
     EXPECT_EQ(offerers, (std::vector<std::string> { "Mairie", "Club", "Sans lien" }));
 
@@ -543,13 +542,13 @@ TEST_F(FileCommandsTest, PathsLongerThanSeventyNineCharacters)
     fs::create_directories(folder);
     const std::string path = (folder / "fiches.tvg").string();
     ASSERT_GT(path.size(), 79u);
-    setFieldText(*ws.cards.firstCard, FieldTitle, "Loin");
+    setFieldText(*ws.cards.firstCard(), FieldTitle, "Loin");
     saveAs(path);
     newCardFile(ws);
     open(path);
     EXPECT_EQ(ws.currentPath, path);
     EXPECT_EQ(screen.title, "Tavornex  [" + path + "]");
-    EXPECT_EQ(fieldView(*ws.cards.firstCard, FieldTitle), "Loin");
+    EXPECT_EQ(fieldView(*ws.cards.firstCard(), FieldTitle), "Loin");
     EXPECT_TRUE(test::fileExists((folder / "fiches.tv0").string()));
 }
 
@@ -567,8 +566,8 @@ TEST_F(FileCommandsTest, HistoryOfAFileSavedInSmallLettersIsFoundAsTV0)
     open(path);
     EXPECT_EQ(fixedText(ws.cards.header->historyFileName), "x.TV0");
     EXPECT_EQ(historyFilePath(ws), dir.file("x.tv0"));
-    EXPECT_EQ(fieldView(*ws.cards.firstCard, FieldObtainedBy), "ELEVEB.CM2");
-    EXPECT_EQ(fieldView(*ws.cards.firstCard, FieldAvailability), kPrepared);
+    EXPECT_EQ(fieldView(*ws.cards.firstCard(), FieldObtainedBy), "ELEVEB.CM2");
+    EXPECT_EQ(fieldView(*ws.cards.firstCard(), FieldAvailability), kPrepared);
     EXPECT_FALSE(test::fileExists(dir.file("x.TV0")));
 }
 

@@ -1,7 +1,7 @@
 #include "card_fixture.h"
 
 #include "common/ansi.h"
-#include "groups/group_commands.h"
+#include "session/group_commands.h"
 #include "groups/group_scan.h"
 #include "print/group_history_printout.h"
 #include "search/word_match.h"

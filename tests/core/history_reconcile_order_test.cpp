@@ -41,7 +41,7 @@ TEST(HistoryReconcileOrder, EachCardGetsTheRecordOfItsSequenceNumber)
     ASSERT_EQ(ws.cards.cardCount, std::size(numbers));
 
     std::size_t i = 0;
-    for (const CardRecord *c = ws.cards.firstCard; c; c = c->next, ++i) {
+    for (const CardRecord *c = ws.cards.firstCard(); c; c = CardList::nextInFile(c), ++i) {
         ASSERT_EQ(c->sequenceNo, numbers[i]);
         const std::string expected
             = c->sequenceNo < 5 ? "ELEVE" + std::to_string(c->sequenceNo) + ".CM2" : "";

@@ -257,7 +257,7 @@ TEST(GotoCard, EmptyTextKeepsTheDialogOpenWithoutAMessage)
     ws.cards.header = std::make_unique<HeaderRecord>();
     auto *card = new CardRecord;
     setFieldText(*card, FieldNumber, "     1");
-    ws.cards.appendToFileOrder(card);
+    ws.cards.append(std::unique_ptr<CardRecord>(card));
     ws.cards.cardCount = 1;
     sortedAsFileOrder(ws.cards);
     ws.cards.currentCard = card;

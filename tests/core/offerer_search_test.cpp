@@ -150,7 +150,7 @@ TEST(OffererSearch, AtALevelOfEveryCardTheReferenceIsTheFilesOfferers)
 {
     OffererCards f;
     // A file offerer that no card of the level names shows only in the file's list.
-    attachOfferer(f.ws.cards, *f.ws.cards.sortedHead, "Zoo");
+    attachOfferer(f.ws.cards, *f.ws.cards.firstSorted(), "Zoo");
     f.ws.cards.currentLevel = 1;
     for (CardRecord *c : f.sorted())
         c->levelRank[1] = c->levelRank[0];

@@ -28,7 +28,7 @@ struct Session
     std::vector<std::string> titles() const
     {
         std::vector<std::string> out;
-        for (const CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext)
+        for (const CardRecord *c : ws.cards.sorted())
             out.emplace_back(fieldView(*c, FieldTitle));
         return out;
     }

@@ -45,19 +45,16 @@ struct SearchFixture
 
     CardRecord &add(const SearchCard &wanted)
     {
-        auto *card = new CardRecord;
+        CardList &list = ws.cards;
+        CardRecord *card = list.append(std::make_unique<CardRecord>());
         setFieldText(*card, FieldTitle, wanted.title);
         setFieldText(*card, FieldObtainedBy, wanted.obtainedBy);
         card->brevetCount = wanted.brevetCount;
-        CardList &list = ws.cards;
-        card->prev = card->sortedPrev = last;
-        if (last) {
-            last->next = last->sortedNext = card;
+        list.insertSortedAfter(card, last);
+        if (last)
             card->sequenceNo = static_cast<std::uint16_t>(last->sequenceNo + 1);
-        } else {
-            list.firstCard = list.sortedHead = list.currentCard = card;
-            list.header->firstCard = card;
-        }
+        else
+            list.currentCard = card;
         last = card;
         card->levelRank[0] = static_cast<std::uint16_t>(++list.cardCount);
         return *card;
@@ -68,10 +65,10 @@ struct SearchFixture
             add({ t });
     }
 
-    std::vector<CardRecord *> sorted() const
+    std::vector<CardRecord *> sorted()
     {
         std::vector<CardRecord *> out;
-        for (CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext)
+        for (CardRecord *c : ws.cards.sorted())
             out.push_back(c);
         return out;
     }
@@ -79,7 +76,7 @@ struct SearchFixture
     std::vector<int> ranks(int level) const
     {
         std::vector<int> out;
-        for (CardRecord *c : sorted())
+        for (const CardRecord *c : ws.cards.sorted())
             out.push_back(c->levelRank[level]);
         return out;
     }
@@ -87,9 +84,8 @@ struct SearchFixture
     std::vector<std::string> levelTitles(int level) const
     {
         std::vector<std::string> out;
-        for (CardRecord *c : sorted())
-            if (inLevel(*c, level))
-                out.emplace_back(fieldView(*c, FieldTitle));
+        for (const CardRecord *c : ws.cards.levelCards(level))
+            out.emplace_back(fieldView(*c, FieldTitle));
         return out;
     }
     std::vector<std::string> history() const { return historyTexts(ws.search.history); }

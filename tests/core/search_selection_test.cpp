@@ -273,14 +273,9 @@ TEST(SearchSelection, RenumberingKeepsMembershipOfEveryLevel)
     f.searchA();
     f.searchB();
     // "Feu de camp" (first in both levels) moves to the end of the sorted order.
-    CardRecord *moved = f.ws.cards.sortedHead;
+    CardRecord *moved = f.ws.cards.firstSorted();
     unlinkSorted(f.ws.cards, moved);
-    CardRecord *last = f.ws.cards.sortedHead;
-    while (last->sortedNext)
-        last = last->sortedNext;
-    last->sortedNext = moved;
-    moved->sortedPrev = last;
-    moved->sortedNext = nullptr;
+    f.ws.cards.insertSortedAfter(moved, f.ws.cards.lastSorted());
 
     renumberRanks(f.ws.cards);
 

@@ -41,7 +41,7 @@ TEST_F(ServicesTest, MemoryGuardAnswersAndWarnsAroundTheMargin)
     for (const Case &c : cases) {
         platform.messages.clear();
         platform.memory = c.free;
-        EXPECT_EQ(checkMemory(ws, c.needed, kMemoryMargin), c.answer) << c.free;
+        EXPECT_EQ(checkMemory(platform, c.needed, kMemoryMargin), c.answer) << c.free;
         std::vector<std::string> captions;
         for (const auto &m : platform.messages)
             captions.push_back(m.caption);
@@ -68,12 +68,10 @@ TEST_F(ServicesTest, FileStructureCheckRefusesASizeThatIsNotAMultiple)
     test::writeBytes(dir.file("a"), test::Bytes(814, 0));
     test::writeBytes(dir.file("b"), test::Bytes(815, 0));
 
-    EXPECT_TRUE(checkFileStructure(ws, dir.file("a"), 407));
-    EXPECT_EQ(ws.lastFileSize, 814u);
+    EXPECT_EQ(checkFileStructure(platform, dir.file("a"), 407), std::optional<std::uint32_t>(814u));
     EXPECT_TRUE(platform.messages.empty());
 
-    EXPECT_FALSE(checkFileStructure(ws, dir.file("b"), 407));
-    EXPECT_EQ(ws.lastFileSize, 815u);
+    EXPECT_EQ(checkFileStructure(platform, dir.file("b"), 407), std::nullopt);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages.at(0),
         (test::RecordedMessage { MessageOwner::MainWindow,
@@ -81,9 +79,8 @@ TEST_F(ServicesTest, FileStructureCheckRefusesASizeThatIsNotAMultiple)
             MessageButtons::Ok }));
 
     // Record size 0 passes anything; a missing file passes with size 0.
-    EXPECT_TRUE(checkFileStructure(ws, dir.file("b"), 0));
-    EXPECT_TRUE(checkFileStructure(ws, dir.file("missing"), 407));
-    EXPECT_EQ(ws.lastFileSize, 0u);
+    EXPECT_EQ(checkFileStructure(platform, dir.file("b"), 0), std::optional<std::uint32_t>(815u));
+    EXPECT_EQ(checkFileStructure(platform, dir.file("missing"), 407), std::optional<std::uint32_t>(0u));
     EXPECT_EQ(platform.messages.size(), 1u);
 }
 
@@ -167,7 +164,7 @@ TEST(DescribeFont, HeightScaledToTheScreenAndRoundedToNearest)
     test::FakeDialogs dialogs;
     Workspace ws { platform, screen, dialogs };
     ws.screenDpiY = 120;
-    const FontDescription f = describeFont(ws, "Times New Roman", 48);
+    const FontDescription f = describeFont(ws.screenDpiY, "Times New Roman", 48);
     EXPECT_EQ(f.height, -30);
     EXPECT_EQ(f.faceName, "Times New Roman");
     EXPECT_EQ(f.weight, 400);

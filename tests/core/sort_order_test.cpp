@@ -1,4 +1,5 @@
 #include "cards/sort_order.h"
+#include "session/sort_commands.h"
 #include "common/ansi.h"
 #include "core/card_fixture.h"
 #include "session/card_views.h"
@@ -174,10 +175,8 @@ TEST(SortOrder, RebuildAndInsertionGiveTheOrderOfTheInsertionWalk)
 
         // The same walk done one insertSorted at a time.
         CardList &list = inserted.ws.cards;
-        for (CardRecord *c : inserted.fileOrder())
-            c->sortedPrev = c->sortedNext = nullptr;
-        list.sortedHead = list.firstCard;
-        for (CardRecord *c = list.firstCard->next; c; c = c->next)
+        list.setSortedOrder({ list.firstCard() });
+        for (CardRecord *c = CardList::nextInFile(list.firstCard()); c; c = CardList::nextInFile(c))
             insertSorted(list, c);
         renumberRanks(list);
         EXPECT_EQ(inserted.sortedTexts(FieldNumber), expected) << keyCount << " keys, insertSorted";
@@ -196,12 +195,12 @@ TEST(SortOrder, InsertSortedPlacesAtTheHeadAndAtTheEnd)
     auto *high = new CardRecord;
     setFieldText(*high, FieldTitle, "Z");
     for (CardRecord *c : { low, high }) {
-        f.ws.cards.appendToFileOrder(c);
+        f.ws.cards.append(std::unique_ptr<CardRecord>(c));
         ++f.ws.cards.cardCount;
         insertSorted(f.ws.cards, c);
     }
     renumberRanks(f.ws.cards);
-    EXPECT_EQ(f.ws.cards.sortedHead, low);
+    EXPECT_EQ(f.ws.cards.firstSorted(), low);
     EXPECT_EQ(f.sortedTexts(FieldTitle), (std::vector<std::string> { "A", "M", "N", "Z" }));
     EXPECT_TRUE(test::sortedOrderConsistent(f.ws.cards));
 }
@@ -213,15 +212,16 @@ TEST(SortOrder, UnlinkSortedJoinsTheNeighboursAndMovesTheHead)
     CardRecord &b = f.add({ { FieldTitle, "b" } });
     CardRecord &c = f.add({ { FieldTitle, "c" } });
     unlinkSorted(f.ws.cards, &b);
-    EXPECT_EQ(a.sortedNext, &c);
-    EXPECT_EQ(c.sortedPrev, &a);
-    EXPECT_EQ(b.sortedPrev, nullptr);
-    EXPECT_EQ(b.sortedNext, nullptr);
+    EXPECT_EQ(CardList::nextSorted(&a), &c);
+    EXPECT_EQ(CardList::previousSorted(&c), &a);
+    EXPECT_EQ(CardList::previousSorted(&b), nullptr);
+    EXPECT_EQ(CardList::nextSorted(&b), nullptr);
+    EXPECT_FALSE(f.ws.cards.isSorted(&b));
     unlinkSorted(f.ws.cards, &b); // not in the order: nothing happens
-    EXPECT_EQ(a.sortedNext, &c);
+    EXPECT_EQ(CardList::nextSorted(&a), &c);
     unlinkSorted(f.ws.cards, &a);
-    EXPECT_EQ(f.ws.cards.sortedHead, &c);
-    EXPECT_EQ(c.sortedPrev, nullptr);
+    EXPECT_EQ(f.ws.cards.firstSorted(), &c);
+    EXPECT_EQ(CardList::previousSorted(&c), nullptr);
 }
 
 TEST(RenumberRanks, NumbersEachLevelUpToTheCurrentOne)
@@ -330,16 +330,16 @@ struct SortKeysFixture
             auto *c = new CardRecord;
             setFieldText(*c, FieldTitle, titles[i]);
             setFieldText(*c, FieldNumber, numbers[i]);
-            ws.cards.appendToFileOrder(c);
+            ws.cards.append(std::unique_ptr<CardRecord>(c));
             ++ws.cards.cardCount;
         }
         sortedAsFileOrder(ws.cards);
-        ws.cards.currentCard = ws.cards.firstCard->next; // "Arc"
+        ws.cards.currentCard = CardList::nextInFile(ws.cards.firstCard()); // "Arc"
     }
     std::vector<std::string> sortedTitles() const
     {
         std::vector<std::string> out;
-        for (CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext)
+        for (const CardRecord *c : ws.cards.sorted())
             out.emplace_back(fieldView(*c, FieldTitle));
         return out;
     }
@@ -418,9 +418,9 @@ TEST(ChooseSortKeys, CommitsFirstAndPaintsTheRankOfTheCurrentLevel)
     f.ws.entry.edits[FieldTitle] = "Bol";
     f.ws.entry.editModified[FieldTitle] = true;
     f.ws.cards.currentLevel = 2;
-    for (CardRecord *c = f.ws.cards.firstCard; c; c = c->next)
+    for (CardRecord *c : f.ws.cards.cards())
         c->levelRank[1] = c->levelRank[2] = 1; // only the current card is selected
-    for (CardRecord *c = f.ws.cards.firstCard; c; c = c->next)
+    for (CardRecord *c : f.ws.cards.cards())
         if (c != f.ws.cards.currentCard)
             c->levelRank[1] = c->levelRank[2] = 0;
     f.dialogs.sortKeyAnswers.push_back(std::vector<int> { 2 });

@@ -75,7 +75,7 @@ protected:
         addCard("Calcul", "indisponible", true);
         addCard("Dessin", kAvailable, false);
         addCard("Chant", "indisponible", false);
-        ws.cards.currentCard = ws.cards.firstCard;
+        ws.cards.currentCard = ws.cards.firstCard();
 
         historyBefore.assign(4 * kHist, 0);
         for (std::size_t n = 0; n < 4; ++n) {
@@ -100,15 +100,15 @@ protected:
         setFieldText(*c, FieldAvailability, availability);
         c->listedFlag[FieldAvailability] = mark ? 1 : 0;
         c->brevetCount = 4;
-        ws.cards.appendToFileOrder(c);
+        ws.cards.append(std::unique_ptr<CardRecord>(c));
         ++ws.cards.cardCount;
         return *c;
     }
     CardRecord &card(int n)
     {
-        CardRecord *c = ws.cards.firstCard;
+        CardRecord *c = ws.cards.firstCard();
         while (n-- > 0)
-            c = c->next;
+            c = CardList::nextInFile(c);
         return *c;
     }
     std::string historyPath() const { return dir.file("X.TV0"); }
@@ -125,7 +125,7 @@ protected:
     std::vector<int> marks()
     {
         std::vector<int> out;
-        for (CardRecord *c = ws.cards.firstCard; c; c = c->next)
+        for (CardRecord *c : ws.cards.cards())
             out.push_back(c->listedFlag[FieldAvailability]);
         return out;
     }

@@ -13,8 +13,8 @@
 // history's name is "Démonstration".
 #include "bench/large_card_file.h"
 #include "cards/card_file.h"
-#include "charts/chart_commands.h"
-#include "print/print_commands.h"
+#include "session/chart_commands.h"
+#include "session/print_commands.h"
 #include "print/ui/qt_printing_service.h"
 #include "search/title_search.h"
 #include "session/file_commands.h"

@@ -25,14 +25,14 @@ std::vector<std::string> cardFileFaults(const std::string &path, const CardList 
 {
     std::vector<std::string> faults;
     auto fault = [&](const std::string &f) { faults.push_back(f); };
-    if (!list.header || !list.firstCard) {
+    if (!list.header || !list.firstCard()) {
         fault("no header or no card");
         return faults;
     }
 
     std::vector<const CardRecord *> cards;
-    for (const CardRecord *c = list.firstCard; c; c = c->next) {
-        if (c->prev != (cards.empty() ? nullptr : cards.back()))
+    for (const CardRecord *c : list.cards()) {
+        if (CardList::previousInFile(c) != (cards.empty() ? nullptr : cards.back()))
             fault("file order: prev link");
         cards.push_back(c);
         if (c->fileRecordNo != cards.size())
@@ -46,7 +46,7 @@ std::vector<std::string> cardFileFaults(const std::string &path, const CardList 
     if (ranks.size() != cards.size() || *ranks.begin() != 1 || *ranks.rbegin() != cards.size())
         fault("levelRank[0] is not a permutation of 1..n");
     std::uint16_t expected = 0;
-    for (const CardRecord *c = list.sortedHead; c; c = c->sortedNext)
+    for (const CardRecord *c : list.sorted())
         if (c->levelRank[0] != ++expected)
             fault("rank " + std::to_string(c->levelRank[0]) + " at place " + std::to_string(expected));
     if (expected != cards.size())
@@ -77,7 +77,7 @@ std::vector<std::string> cardFileFaults(const std::string &path, const CardList 
     std::set<const FileOfferer *> used;
     std::set<const CardRecord *> seenRuns;
     const CardRecord *runOf = nullptr;
-    for (const CardOffererLink *l = list.firstLink; l; l = l->next) {
+    for (const CardOffererLink *l : list.links()) {
         if (l->linkNo != ++linkNo)
             fault("link number " + std::to_string(l->linkNo));
         if (l->card != runOf) {
@@ -94,7 +94,7 @@ std::vector<std::string> cardFileFaults(const std::string &path, const CardList 
         used.insert(l->offerer);
     }
     std::uint16_t offererNo = 0;
-    for (const FileOfferer *o = list.firstOfferer; o; o = o->next) {
+    for (const FileOfferer *o : list.offerers()) {
         if (o->number != ++offererNo)
             fault("offerer number");
         if (!used.count(o))

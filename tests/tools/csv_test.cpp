@@ -86,11 +86,11 @@ TEST(CsvImport, WritesACardFileWithItsCompanionsAndHistory)
     EXPECT_EQ(fixedText(list.header->classCodes[0]), "F");
     EXPECT_EQ(fixedText(list.header->classCodes[1]), "M");
 
-    const CardRecord *first = list.firstCard;
+    const CardRecord *first = list.firstCard();
     EXPECT_EQ(first->sequenceNo, 0);
     EXPECT_EQ(first->markKind, 1);
     EXPECT_EQ(first->classIndex, 0);
-    const CardRecord *last = list.firstCard->next->next->next;
+    const CardRecord *last = CardList::nextInFile(CardList::nextInFile(CardList::nextInFile(list.firstCard())));
     EXPECT_EQ(last->classIndex, kNoClass); // "X" is no class of the bank
     EXPECT_EQ(last->sequenceNo, 3);
 
@@ -117,7 +117,7 @@ TEST(CsvImport, GivesAutomaticNumbersAndTakesColumnsInAnyOrder)
     CardList list;
     ASSERT_TRUE(test::loadWithCoreReader(dir.file("n.tvg"), list));
     std::vector<std::string> numbers;
-    for (const CardRecord *c = list.firstCard; c; c = c->next)
+    for (const CardRecord *c : list.cards())
         numbers.emplace_back(fieldView(*c, FieldNumber));
     // Empty numbers are sequenceNo + 1 in 6 characters; given ones follow the inventory-number rule.
     EXPECT_EQ(numbers, (std::vector<std::string> { "     1", "     7", "     3" }));
@@ -189,7 +189,7 @@ TEST(CsvExport, FollowsTheSortedOrder)
     CardList list;
     ASSERT_TRUE(test::loadWithCoreReader(dir.file("s.tvg"), list));
     std::uint16_t rank = 3;
-    for (CardRecord *c = list.firstCard; c; c = c->next)
+    for (CardRecord *c : list.cards())
         c->levelRank[0] = rank--;
     ASSERT_TRUE(writeCardFile(list, dir.file("s.tvg")).ok);
 

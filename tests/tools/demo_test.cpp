@@ -125,12 +125,12 @@ TEST_F(Demo, CardFilesKeepTheirInvariantsAndAgreeWithTheHistories)
         EXPECT_EQ(
             fixedText(list.header->historyFileName), std::filesystem::path(history).filename().string());
 
-        for (const CardRecord *c = list.firstCard; c; c = c->next) {
+        for (const CardRecord *c : list.cards()) {
             ++total;
             EXPECT_EQ(c->markKind, 1) << fieldView(*c, FieldTitle);
             EXPECT_NE(c->classIndex, kNoClass) << fieldView(*c, FieldTitle);
             withOfferers += c->offererLinks ? 1 : 0;
-            for (const CardOffererLink *l = c->offererLinks; l && l->card == c; l = l->next)
+            for (const CardOffererLink *l : CardList::linksOf(*c))
                 EXPECT_NE(bank.find(fixedText(l->offerer->name)), nullptr) << "offerer not in the bank";
             unavailable += fieldView(*c, FieldAvailability) == "indisponible";
 
@@ -223,8 +223,9 @@ TEST_F(Demo, OpensInTheProgramWithoutAnyMessage)
     // The history file agrees with every card: the load's reconciliation changes nothing.
     CardList onDisk;
     ASSERT_TRUE(test::loadWithCoreReader(file("demo.tvg"), onDisk));
-    const CardRecord *loaded = ws.cards.firstCard;
-    for (const CardRecord *c = onDisk.firstCard; c && loaded; c = c->next, loaded = loaded->next) {
+    const CardRecord *loaded = ws.cards.firstCard();
+    for (const CardRecord *c = onDisk.firstCard(); c && loaded;
+         c = CardList::nextInFile(c), loaded = CardList::nextInFile(loaded)) {
         EXPECT_EQ(fieldView(*loaded, FieldObtainedBy), fieldView(*c, FieldObtainedBy));
         EXPECT_EQ(fieldView(*loaded, FieldAvailability), fieldView(*c, FieldAvailability));
     }

@@ -25,7 +25,7 @@ using test::onNextModal;
 std::vector<std::string> sortedTitles(const Workspace &ws)
 {
     std::vector<std::string> out;
-    for (const CardRecord *c = ws.cards.sortedHead; c; c = c->sortedNext)
+    for (const CardRecord *c : ws.cards.sorted())
         out.emplace_back(fieldView(*c, FieldTitle));
     return out;
 }

@@ -2,7 +2,7 @@
 // mouse, the Rang with the scroll bar's arrows, OK and Annuler; the outcome is checked on
 // the card, the header and the searches.
 #include "banks/classification_bank.h"
-#include "banks/classification_commands.h"
+#include "session/classification_commands.h"
 #include "banks/ui/bank_file_chooser.h"
 #include "banks/ui/qt_classification_dialogs.h"
 #include "core/classification_fixture.h"
@@ -185,13 +185,13 @@ TEST_F(ClassificationDialogsTest, CotationSearchTakesItsWordFromTheClassificatio
 
 TEST_F(ClassificationDialogsTest, OtherCriteriaWithTwoFieldsAndTheirSigns)
 {
-    CardRecord *c = f.ws.cards.firstCard;
+    CardRecord *c = f.ws.cards.firstCard();
     const char *values[][2] = { { "Jeu", "Marie" }, { "Jeu", "Paul" }, { "Sport", "Marie" } };
     for (auto &v : values) {
         setFieldText(*c, FieldIndex1, v[0]);
         setFieldText(*c, FieldCreator, v[1]);
         c->listedFlag[FieldIndex1] = c->listedFlag[FieldCreator] = 1;
-        c = c->next;
+        c = CardList::nextInFile(c);
     }
     onNextModal([](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Critères de sélection"));

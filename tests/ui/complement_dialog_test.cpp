@@ -1,7 +1,7 @@
 // "dialog_6" (Renseignements complémentaires) driven as a user does: typing, the Enter key, the moves between
 // cards, the clipboard buttons, OK and Annuler; the outcome is read in the history file.
 #include "app/main_window.h"
-#include "cards/complement_info.h"
+#include "session/complement_info.h"
 #include "cards/ui/complement_dialog.h"
 #include "core/card_fixture.h"
 #include "session/workspace.h"

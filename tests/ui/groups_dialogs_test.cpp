@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "session/command_states.h"
 #include "core/card_fixture.h"
-#include "groups/group_commands.h"
+#include "session/group_commands.h"
 #include "groups/ui/group_dialog_widgets.h"
 #include "support/fixtures.h"
 #include "support/recording_canvas.h"

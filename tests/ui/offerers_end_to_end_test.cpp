@@ -49,7 +49,7 @@ TEST(OfferersEndToEnd, OfferersOfACardSearchWithLinksAndTheBankSavedAtTheEnd)
 
     // Card C gets "Ecole" from the reference list.
     w->dispatch(cmd::DataEntryMode);
-    ws.cards.currentCard = ws.cards.sortedHead->sortedNext->sortedNext;
+    ws.cards.currentCard = CardList::nextSorted(CardList::nextSorted(ws.cards.firstSorted()));
     refreshEntryView(ws);
     ASSERT_TRUE(w->action(cmd::CardOfferers)->isEnabled());
     onNextModal([](QWidget *d) {

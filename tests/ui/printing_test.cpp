@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "session/command_states.h"
 #include "core/card_fixture.h"
-#include "print/print_commands.h"
+#include "session/print_commands.h"
 #include "print/sheet_printouts.h"
 #include "print/ui/print_service_dialogs.h"
 #include "print/ui/qt_print_dialogs.h"
@@ -237,7 +237,7 @@ TEST(QtPrinting, AFileThatCannotBeWrittenIsReportedAndNothingIsCreated)
 {
     QtPrintFixture f;
     f.service.setUnattendedPdf(f.dir.file("absent/quarts.pdf"));
-    QuarterPrintout printout(f.ws);
+    QuarterPrintout printout(f.ws.cards);
     EXPECT_EQ(f.service.print(PrinterKind::Card, printout), PrintResult::Failed);
     ASSERT_EQ(f.platform.messages.size(), 1u);
     EXPECT_EQ(f.platform.messages.at(0),

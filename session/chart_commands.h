@@ -6,6 +6,9 @@ namespace tav {
 
 struct Workspace;
 
+// What the charts of the open file count.
+ChartSource chartSource(Workspace &ws);
+
 // Loads the classification bank named in the card file's header when none is loaded.
 // A bank that is missing or cannot be read leaves the charts without categories; a bank
 // of the wrong size is refused with the structure message. Answers whether a bank is loaded.

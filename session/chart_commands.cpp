@@ -1,4 +1,4 @@
-#include "charts/chart_commands.h"
+#include "session/chart_commands.h"
 
 #include "banks/classification_bank.h"
 #include "banks/classification_records.h"
@@ -28,12 +28,17 @@ bool ensureChartBank(Workspace &ws)
     return ws.banks.classificationLoaded;
 }
 
+ChartSource chartSource(Workspace &ws)
+{
+    return ChartSource { ws.cards, ws.banks.classification, ws.students, ws.charts };
+}
+
 void runChart(Workspace &ws, CompositionChart &chart)
 {
-    chart.setupChart(ws);
+    chart.setupChart(chartSource(ws));
     if (ws.chartDialogs)
         ws.chartDialogs->runChart(ws, chart);
-    chart.closeChart(ws);
+    chart.closeChart(ws.charts);
 }
 
 void showCollectionChart(Workspace &ws)

@@ -1,4 +1,4 @@
-#include "groups/group_commands.h"
+#include "session/group_commands.h"
 
 #include "common/ansi.h"
 #include "groups/group_scan.h"

@@ -1,4 +1,4 @@
-#include "cards/complement_info.h"
+#include "session/complement_info.h"
 
 #include "session/card_views.h"
 #include "students/brevet_history.h"
@@ -18,7 +18,7 @@ std::uint16_t rankAt(const CardRecord *card, int level)
 CardRecord *walkToRank(CardRecord *from, bool forward, int level, std::uint32_t rank)
 {
     while (from && rankAt(from, level) != rank)
-        from = forward ? from->sortedNext : from->sortedPrev;
+        from = forward ? CardList::nextSorted(from) : CardList::previousSorted(from);
     return from;
 }
 
@@ -32,33 +32,33 @@ CardRecord *target(const CardList &list, ComplementMove where)
     const std::uint32_t count = l > 0 ? list.levelCount[static_cast<std::size_t>(l)] : 0;
     switch (where) {
     case ComplementMove::First:
-        if (cur == list.sortedHead)
+        if (cur == list.firstSorted())
             return nullptr;
         if (l == 0)
-            return list.sortedHead;
-        return rankAt(cur, l) == 1 ? nullptr : walkToRank(list.sortedHead, true, l, 1);
+            return list.firstSorted();
+        return rankAt(cur, l) == 1 ? nullptr : walkToRank(list.firstSorted(), true, l, 1);
     case ComplementMove::Previous:
-        if (cur == list.sortedHead || !cur->sortedPrev)
+        if (cur == list.firstSorted() || !CardList::previousSorted(cur))
             return nullptr;
         if (l == 0)
-            return cur->sortedPrev;
-        return rankAt(cur, l) <= 1 ? nullptr : walkToRank(cur->sortedPrev, false, l, rankAt(cur, l) - 1u);
+            return CardList::previousSorted(cur);
+        return rankAt(cur, l) <= 1 ? nullptr : walkToRank(CardList::previousSorted(cur), false, l, rankAt(cur, l) - 1u);
     case ComplementMove::Next:
-        if (!cur->sortedNext)
+        if (!CardList::nextSorted(cur))
             return nullptr;
         if (l == 0)
-            return cur->sortedNext;
-        return rankAt(cur, l) >= count ? nullptr : walkToRank(cur->sortedNext, true, l, rankAt(cur, l) + 1u);
+            return CardList::nextSorted(cur);
+        return rankAt(cur, l) >= count ? nullptr : walkToRank(CardList::nextSorted(cur), true, l, rankAt(cur, l) + 1u);
     case ComplementMove::Last:
-        if (!cur->sortedNext)
+        if (!CardList::nextSorted(cur))
             return nullptr;
         if (l == 0) {
             CardRecord *c = cur;
-            while (c->sortedNext)
-                c = c->sortedNext;
+            while (CardList::nextSorted(c))
+                c = CardList::nextSorted(c);
             return c;
         }
-        return rankAt(cur, l) >= count ? nullptr : walkToRank(cur->sortedNext, true, l, count);
+        return rankAt(cur, l) >= count ? nullptr : walkToRank(CardList::nextSorted(cur), true, l, count);
     }
     return nullptr;
 }

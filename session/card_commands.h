@@ -36,9 +36,4 @@ void restoreCard(Workspace &ws);
 void toggleAutoNumbering(Workspace &ws);
 void toggleLevelField(Workspace &ws);
 
-// Gives `copy` the offerers of `source`, as a run of new links at the end of the chain.
-void copyOffererLinks(CardList &list, CardRecord &source, CardRecord &copy);
-// Removes the links of a card, and every file offerer that no remaining link names.
-void removeOffererLinks(CardList &list, CardRecord &card);
-
 } // namespace tav

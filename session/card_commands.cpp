@@ -1,4 +1,4 @@
-#include "cards/card_operations.h"
+#include "session/card_commands.h"
 
 #include "cards/card_file.h"
 #include "cards/sort_order.h"
@@ -29,15 +29,15 @@ std::uint8_t &flagOf(CardRecord &card, int f)
 
 bool anyCardHolds(const CardList &list, int f, std::string_view text)
 {
-    for (const CardRecord *c = list.firstCard; c; c = c->next)
+    for (const CardRecord *c : list.cards())
         if (fieldView(*c, f) == text)
             return true;
     return false;
 }
 
-CardRecord *firstHolder(const CardList &list, int f, std::string_view text)
+CardRecord *firstHolder(CardList &list, int f, std::string_view text)
 {
-    for (CardRecord *c = list.firstCard; c; c = c->next)
+    for (CardRecord *c : list.cards())
         if (fieldView(*c, f) == text)
             return c;
     return nullptr;
@@ -60,7 +60,7 @@ void changeListedText(CardList &list, CardRecord &card, int f, std::string_view 
 
 bool isOnlyCard(const CardList &list, const CardRecord *card)
 {
-    return card && list.firstCard == card && !card->next;
+    return card && list.firstCard() == card && !CardList::nextInFile(card);
 }
 
 bool hasHistoryFile(const Workspace &ws)
@@ -81,17 +81,6 @@ void writeEmptyHistory(Workspace &ws)
             "Historique des brevets", MessageIcon::Error, MessageButtons::Ok);
 }
 
-void removeFileOfferer(CardList &list, FileOfferer *offerer)
-{
-    FileOfferer **at = &list.firstOfferer;
-    while (*at && *at != offerer)
-        at = &(*at)->next;
-    if (!*at)
-        return;
-    *at = offerer->next;
-    delete offerer;
-}
-
 } // namespace
 
 CardRecord *createCard(Workspace &ws)
@@ -107,23 +96,18 @@ CardRecord *createCard(Workspace &ws)
             MessageIcon::Exclamation, MessageButtons::Ok);
         return nullptr;
     }
-    if (!checkMemory(ws, static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
+    if (!checkMemory(ws.platform, static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
         return nullptr;
     CardList &list = ws.cards;
 
-    auto *card = new CardRecord; // links none, marks and ranks cleared, texts empty
-    card->markKind = 0;
-    card->classIndex = kNoClass;
-    setFieldText(*card, FieldCount, "1");
-    setFieldText(*card, FieldAvailability, kAvailable);
-    setFieldText(*card, FieldYear, std::to_string(ws.platform.today().year).substr(0, 4));
-    card->listedFlag.fill(0);
+    std::unique_ptr<CardRecord> blank = makeBlankCard(ws.platform.today().year);
+    CardRecord *card = blank.get();
     ws.entry.clearModified();
     if (!anyCardHolds(list, FieldYear, fieldView(*card, FieldYear)))
         flagOf(*card, FieldYear) = 1;
 
     CardRecord *last = list.lastCard();
-    list.appendToFileOrder(card);
+    list.append(std::move(blank));
     ++list.cardCount;
     card->levelRank[0] = static_cast<std::uint16_t>(list.cardCount);
     card->sequenceNo = last ? static_cast<std::uint16_t>(last->sequenceNo + 1) : 0;
@@ -166,7 +150,7 @@ void duplicateCard(Workspace &ws)
     if (answer->empty() || ec != std::errc() || ptr != end || n <= 0)
         return;
     if (!checkMemory(
-            ws, static_cast<std::int64_t>(n) * static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
+            ws.platform, static_cast<std::int64_t>(n) * static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
         return;
 
     CardRecord *source = ws.cards.currentCard;
@@ -265,23 +249,13 @@ void removeCardDefinitively(Workspace &ws)
     if (!c || isOnlyCard(list, c))
         return;
 
-    CardRecord *successor = c->sortedNext ? c->sortedNext : c->sortedPrev;
+    CardRecord *successor = CardList::nextSorted(c) ? CardList::nextSorted(c) : CardList::previousSorted(c);
     if (!successor) // a card not yet in the sorted order
-        successor = c->next ? c->next : c->prev;
-
-    unlinkSorted(list, c);
-    if (list.sortedHead == c)
-        list.sortedHead = successor;
-
-    if (c->prev)
-        c->prev->next = c->next;
-    else
-        list.firstCard = c->next;
-    if (c->next)
-        c->next->prev = c->prev;
-    if (list.header)
-        list.header->firstCard = list.firstCard;
-    c->next = c->prev = nullptr;
+        successor = CardList::nextInFile(c) ? CardList::nextInFile(c) : CardList::previousInFile(c);
+    std::unique_ptr<CardRecord> removed = list.take(c);
+    // The only card of the sorted order leaves its successor there in its place.
+    if (!list.firstSorted() && successor)
+        list.insertSortedAfter(successor, nullptr);
 
     // The values this card listed pass to their first remaining holders.
     for (int f = kFirstListedField; f <= kLastListedField; ++f) {
@@ -293,8 +267,8 @@ void removeCardDefinitively(Workspace &ws)
             ws.valueListsDirty = true;
     }
 
-    removeOffererLinks(list, *c);
-    delete c;
+    list.eraseCardLinks(*c);
+    removed.reset();
     list.currentCard = successor;
     renumberRanks(list);
     --list.cardCount;
@@ -334,49 +308,6 @@ void toggleLevelField(Workspace &ws)
     ws.commands.setChecked(cmd::LevelField, show);
     ws.screen.setLevelFieldVisible(show);
     ws.levelFieldShown = show;
-}
-
-void copyOffererLinks(CardList &list, CardRecord &source, CardRecord &copy)
-{
-    std::vector<FileOfferer *> offerers;
-    for (CardOffererLink *l = source.offererLinks; l && l->card == &source; l = l->next)
-        offerers.push_back(l->offerer);
-    for (FileOfferer *o : offerers) {
-        auto *link = new CardOffererLink;
-        link->card = &copy;
-        link->offerer = o;
-        list.appendLink(link);
-        if (!copy.offererLinks)
-            copy.offererLinks = link;
-    }
-}
-
-void removeOffererLinks(CardList &list, CardRecord &card)
-{
-    CardOffererLink *l = card.offererLinks;
-    card.offererLinks = nullptr;
-    if (!l)
-        return;
-    CardOffererLink *before = nullptr;
-    if (list.firstLink != l) {
-        before = list.firstLink;
-        while (before && before->next != l)
-            before = before->next;
-        if (!before) // the run is not in the chain
-            return;
-    }
-    while (l && l->card == &card) {
-        CardOffererLink *next = l->next;
-        if (before)
-            before->next = next;
-        else
-            list.firstLink = next;
-        FileOfferer *offerer = l->offerer;
-        delete l;
-        if (offerer && !anyLinkNames(list, offerer))
-            removeFileOfferer(list, offerer);
-        l = next;
-    }
 }
 
 } // namespace tav

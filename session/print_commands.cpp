@@ -1,11 +1,13 @@
-#include "print/print_commands.h"
+#include "session/print_commands.h"
 
 #include "common/services.h"
+#include "print/card_printouts.h"
 #include "print/history_printouts.h"
 #include "print/sheet_printouts.h"
 #include "search/selection.h"
 #include "session/card_views.h"
 #include "session/workspace.h"
+#include "students/brevet_history.h"
 #include "students/classes.h"
 
 namespace tav {
@@ -49,7 +51,15 @@ void printCompleteCards(Workspace &ws)
     // The printout reads each card's free texts through the shared history buffer: what it
     // held before is given back.
     const BrevetHistoryRecord kept = ws.historyBuffer;
-    CompletePrintout printout(ws);
+    // A card without a record (or without a history file) prints empty texts, never the
+    // texts of the card printed before it.
+    CompletePrintout printout(ws.cards, [&ws](CardRecord &card) {
+        ws.historyBuffer.learningMethods.fill(0);
+        ws.historyBuffer.validationTests.fill(0);
+        readHistoryRecord(ws, card);
+        return std::pair<std::string, std::string>(
+            fixedText(ws.historyBuffer.learningMethods), fixedText(ws.historyBuffer.validationTests));
+    });
     ws.printing->print(PrinterKind::Card, printout);
     ws.historyBuffer = kept;
 }
@@ -76,7 +86,7 @@ void printPartialCards(Workspace &ws)
     std::vector<std::string> lines;
     if (options.withHistory)
         lines = historyTexts(ws.search.history);
-    PartialPrintout printout(ws, options, std::move(lines));
+    PartialPrintout printout(ws.cards, options, std::move(lines));
     ws.printing->print(PrinterKind::Card, printout);
 }
 
@@ -85,7 +95,7 @@ void printQuarters(Workspace &ws)
     commitBeforePrinting(ws);
     if (!ws.printing || !ws.cards.header)
         return;
-    QuarterPrintout printout(ws);
+    QuarterPrintout printout(ws.cards);
     ws.printing->print(PrinterKind::Card, printout);
 }
 
@@ -126,7 +136,7 @@ void printLabels(Workspace &ws)
         return;
     if (!ws.printing)
         return;
-    LabelPrintout printout(ws);
+    LabelPrintout printout(ws.cards);
     ws.printing->print(PrinterKind::Label, printout);
 }
 

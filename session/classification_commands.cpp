@@ -1,4 +1,4 @@
-#include "banks/classification_commands.h"
+#include "session/classification_commands.h"
 
 #include "banks/classification_bank.h"
 #include "banks/classification_dialogs.h"
