@@ -22,7 +22,7 @@ TEST(CardFileReadError, AFileThatCannotBeReadIsNotLoaded)
 {
     test::TempDir dir;
     const std::string path = dir.file("ecole.tvg");
-    test::CardFileSpec layout;
+    test::CardFileLayout layout;
     layout.cards.push_back(test::simpleCard(0, "carte"));
     layout.cards.push_back(test::simpleCard(1, "autre"));
     layout.write(path);

@@ -28,9 +28,9 @@ namespace fs = std::filesystem;
 using test::Bytes;
 
 // Three cards; the first has the offerers "Mairie" and "Club", the third "Club".
-test::CardFileSpec threeCards(const std::string &prefix = "Carte")
+test::CardFileLayout threeCards(const std::string &prefix = "Carte")
 {
-    test::CardFileSpec layout;
+    test::CardFileLayout layout;
     for (std::uint16_t i = 0; i < 3; ++i)
         layout.cards.push_back(test::simpleCard(i, prefix + " " + std::to_string(i)));
     layout.cards[0].offererLinks = 1;
@@ -258,7 +258,7 @@ TEST_F(SafetyTest, CompanionsOfAnotherLetterCaseBelongToTheirOwnCardFile)
 TEST_F(SafetyTest, AnUnavailableCardStaysUnavailableAfterAReopen)
 {
     const std::string path = dir.file("ecole.tvg");
-    test::CardFileSpec layout = threeCards();
+    test::CardFileLayout layout = threeCards();
     layout.cards[1].fields[FieldObtainedBy] = "ELEVEA.CM2";
     layout.cards[1].fields[FieldAvailability] = "pr\xE9par\xE9 ";
     layout.write(path);
@@ -338,7 +338,7 @@ TEST_F(SafetyTest, TheHistoryOfAnotherFolderIsNotCopied)
 TEST_F(SafetyTest, AFileOfMoreThan65535CardsIsRefusedAtOpen)
 {
     const std::string path = dir.file("grand.tvg");
-    test::CardFileSpec layout;
+    test::CardFileLayout layout;
     layout.cards.push_back(test::simpleCard(0, "seule"));
     layout.write(path);
     // 65,536 cards: the header, the card above and 65,535 more records of zeros.

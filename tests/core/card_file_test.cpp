@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
-using test::CardFileSpec;
-using test::CardSpec;
+using test::CardFileLayout;
+using test::CardLayout;
 
 std::set<std::string> filesIn(const test::TempDir &dir)
 {
@@ -62,9 +62,9 @@ struct CardFileTest : ::testing::Test
 };
 
 // Three cards; the first names both offerers, the third the second one.
-CardFileSpec threeCards()
+CardFileLayout threeCards()
 {
-    CardFileSpec layout;
+    CardFileLayout layout;
     layout.header.sortKeys = { 3, 1 };
     layout.header.historyFileName = "x.TV0";
     layout.header.classColors[1] = 0x00FF8040;
@@ -76,7 +76,7 @@ CardFileSpec threeCards()
     layout.header.reservedFill = 0x5A;
     layout.header.linkBytes = 0xDEADBEEF;
 
-    CardSpec a = test::simpleCard(0, "Lecture \xE0 voix haute", "     1");
+    CardLayout a = test::simpleCard(0, "Lecture \xE0 voix haute", "     1");
     a.fields[2] = "FR-A";
     a.fields[13] = "1997";
     a.listedFlag[6] = 1;
@@ -88,17 +88,17 @@ CardFileSpec threeCards()
     a.classIndex = 0;
     a.brevetCount = 3;
     a.studentEntry = 12;
-    CardSpec b = test::simpleCard(1, "Calcul", "     2");
+    CardLayout b = test::simpleCard(1, "Calcul", "     2");
     b.fields[5] = "ELEVEA.CM2";
     b.fields[6] = "pr\xE9par\xE9 ";
     b.listedFlag[6] = 1;
     b.levelRank[0] = 3;
-    CardSpec c = test::simpleCard(5, "Dessin", "     6");
+    CardLayout c = test::simpleCard(5, "Dessin", "     6");
     c.fields[7] = std::string(30, 'i'); // a field filled to its size minus one
     c.levelRank[0] = 1;
     c.offererLinks = 1;
     c.firstLinkNo = 3;
-    for (CardSpec *s : { &a, &b, &c })
+    for (CardLayout *s : { &a, &b, &c })
         s->linkBytes = 0xDEADBEEF; // link bytes carry nothing on disk
     layout.cards = { a, b, c };
     layout.offerers = { { "Mairie", 1 }, { "Biblioth\xE8que", 2 } };
@@ -177,9 +177,9 @@ TEST_F(CardFileTest, WritesTheLayoutsByteByByte)
     h.labelPitchY = -300;
     h.reserved.fill(0x5A);
 
-    const CardFileSpec layout = threeCards();
+    const CardFileLayout layout = threeCards();
     std::vector<CardRecord *> cards;
-    for (const CardSpec &s : layout.cards) {
+    for (const CardLayout &s : layout.cards) {
         CardRecord &c = f.add();
         for (const auto &[i, text] : s.fields)
             setFieldText(c, i, text);
@@ -201,9 +201,9 @@ TEST_F(CardFileTest, WritesTheLayoutsByteByByte)
 
     ASSERT_TRUE(writeCardFile(f.ws.cards, path).ok);
 
-    CardFileSpec expected = layout;
+    CardFileLayout expected = layout;
     expected.header.linkBytes = 0;
-    for (CardSpec &s : expected.cards)
+    for (CardLayout &s : expected.cards)
         s.linkBytes = 0;
     EXPECT_EQ(test::readBytes(path), expected.cardFileBytes());
     EXPECT_EQ(test::readBytes(dir.file("x.tv1")), expected.offererFileBytes());
@@ -241,7 +241,7 @@ TEST_F(CardFileTest, SortedOrderFromSavedRanksOrFileOrderWhenTheyAreDamaged)
         { { 2, 3, 65535 }, { 0, 1, 2 } },
     };
     for (const Case &c : cases) {
-        CardFileSpec layout;
+        CardFileLayout layout;
         for (std::size_t i = 0; i < c.ranks.size(); ++i) {
             layout.cards.push_back(
                 test::simpleCard(static_cast<std::uint16_t>(i), "carte " + std::to_string(i)));
@@ -262,7 +262,7 @@ TEST_F(CardFileTest, SortedOrderFromSavedRanksOrFileOrderWhenTheyAreDamaged)
 
 TEST_F(CardFileTest, DamagedCompanionsKeepWhatMakesSense)
 {
-    CardFileSpec layout;
+    CardFileLayout layout;
     for (std::uint16_t i = 0; i < 3; ++i)
         layout.cards.push_back(test::simpleCard(i, "carte " + std::to_string(i)));
     layout.offerers = { { "Mairie", 1 }, { "Club", 2 }, { "Coll\xE8ge", 3 } };
@@ -299,7 +299,7 @@ TEST_F(CardFileTest, RandomDamageNeverLeavesABrokenList)
 {
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
-        CardFileSpec layout;
+        CardFileLayout layout;
         const int cards = 1 + static_cast<int>(random() % 5);
         for (int i = 0; i < cards; ++i) {
             layout.cards.push_back(test::simpleCard(static_cast<std::uint16_t>(i), "c"));
@@ -337,7 +337,7 @@ TEST_F(CardFileTest, RandomDamageNeverLeavesABrokenList)
 
 TEST_F(CardFileTest, MissingCompanionsGiveCardsWithoutOfferers)
 {
-    CardFileSpec layout = threeCards();
+    CardFileLayout layout = threeCards();
     layout.write(path, false);
     CardList list = read();
     EXPECT_EQ(list.cardCount, 3u);
@@ -382,7 +382,7 @@ TEST_F(CardFileTest, ProgressWindowAboveOneHundredAndTwentyRecords)
         progress.close();
         platform.progressWindows.clear();
         platform.progressLog.clear();
-        CardFileSpec layout = threeCards();
+        CardFileLayout layout = threeCards();
         layout.cards.resize(records - 1, test::simpleCard(9, "autre"));
         layout.write(path);
         CardList list = read();
@@ -509,7 +509,7 @@ TEST_F(SaveTest, AFailedWriteLeavesEveryFileAsItWas)
 
 TEST_F(SaveTest, CompanionsFoundIgnoringCaseAreReadAndReplaced)
 {
-    CardFileSpec layout = threeCards();
+    CardFileLayout layout = threeCards();
     layout.write(path, false);
     test::writeBytes(dir.file("x.TV1"), layout.offererFileBytes());
     test::writeBytes(dir.file("X.tv2"), layout.linkFileBytes());

@@ -75,7 +75,7 @@ TEST(CardLimits, ANewCardWithoutSortKeysKeepsEveryCardInTheSortedOrder)
 {
     test::TempDir dir;
     const std::string path = dir.file("ecole.tvg");
-    test::CardFileSpec layout;
+    test::CardFileLayout layout;
     for (std::uint16_t i = 0; i < 3; ++i) {
         layout.cards.push_back(test::simpleCard(i, "carte " + std::to_string(i)));
         layout.cards.back().levelRank[0] = static_cast<std::uint16_t>(3 - i); // ranks 3, 2, 1

@@ -13,8 +13,8 @@
 namespace tav {
 namespace {
 
-using test::BankSpec;
-using test::CardFileSpec;
+using test::BankLayout;
+using test::CardFileLayout;
 using test::ClassificationFixture;
 using test::coteCard;
 
@@ -22,9 +22,9 @@ const std::string kBadStructure = "Chargement impossible\r\nStructure de fichier
 
 // A card file in the fixture's folder naming "stdclass.tcs": three cards, the first two
 // with a mark (kinds 1 and 2), the last without; header colours and codes of an older bank.
-CardFileSpec markedFile()
+CardFileLayout markedFile()
 {
-    CardFileSpec fileLayout;
+    CardFileLayout fileLayout;
     fileLayout.header.classColors[0] = 0x00111111;
     fileLayout.header.classCodes[0] = "Z";
     fileLayout.cards = { coteCard(0, "Chant", "   A1", 1), coteCard(1, "Herbier", "   S2", 2),
@@ -47,7 +47,7 @@ TEST(ClassificationBank, ClassCodesAreTheSmallestDistinctOneCharacterCodes)
     for (const auto &c : cases) {
         ClassificationFixture f;
         f.ws.currentPath = f.dir.file("fiches.tvg");
-        BankSpec { 1, {}, {}, c.sections }.write(f.dir.file("stdclass.tcs"));
+        BankLayout { 1, {}, {}, c.sections }.write(f.dir.file("stdclass.tcs"));
         ASSERT_TRUE(loadClassificationBank(f.ws));
         EXPECT_EQ(f.classCodes(), c.classes);
         EXPECT_EQ(f.ws.banks.classification.entries.size(), c.sections.size());
@@ -78,7 +78,7 @@ TEST(ClassificationBank, LoadKeepsSettingsEntriesAndColours)
 {
     ClassificationFixture f;
     f.ws.currentPath = f.dir.file("fiches.tvg");
-    BankSpec bank { 2, { 0x000000FF, 0x0000FF00 }, {},
+    BankLayout bank { 2, { 0x000000FF, 0x0000FF00 }, {},
         { "A Arts", "AB Beaux-arts", "S Sciences", "SB Biologie" } };
     bank.write(f.dir.file("stdclass.tcs"));
     ASSERT_TRUE(loadClassificationBank(f.ws));
@@ -97,10 +97,10 @@ TEST(ClassificationBank, ABankOfAWrongSizeIsRefusedAndTheLoadedOneStays)
 {
     ClassificationFixture f;
     f.ws.currentPath = f.dir.file("fiches.tvg");
-    BankSpec { 1, {}, {}, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
+    BankLayout { 1, {}, {}, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
     ASSERT_TRUE(loadClassificationBank(f.ws));
 
-    test::Bytes bytes = BankSpec { 2, {}, {}, { "B B", "C C", "D D", "E E" } }.bytes();
+    test::Bytes bytes = BankLayout { 2, {}, {}, { "B B", "C C", "D D", "E E" } }.bytes();
     bytes.push_back(0);
     ASSERT_EQ(bytes.size(), 278u * 5 + 1);
     test::writeBytes(f.dir.file("stdclass.tcs"), bytes);
@@ -126,7 +126,7 @@ TEST(ClassificationBank, AMissingBankIsSilentAndANewFileLooksInTheCurrentFolder)
     // The same bank in the current folder is the one a new card file uses.
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(f.dir.path());
-    BankSpec { 1, {}, {}, { "A Arts" } }.write("stdclass.tcs");
+    BankLayout { 1, {}, {}, { "A Arts" } }.write("stdclass.tcs");
     const bool loaded = loadClassificationBank(f.ws);
     std::filesystem::current_path(previous);
     EXPECT_TRUE(loaded);
@@ -138,8 +138,8 @@ TEST(ClassificationBank, BankAndPictureNamesMustBePlainFileNames)
     ClassificationFixture f;
     std::filesystem::create_directory(f.dir.file("autre"));
     f.ws.currentPath = f.dir.file("autre/fiches.tvg");
-    BankSpec { 1, {}, {}, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
-    BankSpec { 1, {}, {}, { "A Arts" } }.write(f.dir.file("autre/sub.tcs"));
+    BankLayout { 1, {}, {}, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
+    BankLayout { 1, {}, {}, { "A Arts" } }.write(f.dir.file("autre/sub.tcs"));
     for (const char *name : { "../stdclass.tcs", "..", "x/../../stdclass.tcs", "\\sub.tcs" }) {
         setFixedText(f.ws.cards.header->classificationBankName, name);
         EXPECT_EQ(classificationBankPath(f.ws), "") << name;
@@ -152,7 +152,7 @@ TEST(ClassificationBank, BankAndPictureNamesMustBePlainFileNames)
     test::writeBytes(f.dir.file("autre/arts.bmp"), test::tinyPicture());
     test::writeBytes(f.dir.file("sci.bmp"), test::tinyPicture());
     std::filesystem::create_directory(f.dir.file("autre/dossier.bmp"));
-    BankSpec { 2, {}, { "arts.bmp", "../sci.bmp", "dossier.bmp", "absent.bmp" }, { "A Arts" } }.write(
+    BankLayout { 2, {}, { "arts.bmp", "../sci.bmp", "dossier.bmp", "absent.bmp" }, { "A Arts" } }.write(
         f.dir.file("autre/sub.tcs"));
     setFixedText(f.ws.cards.header->classificationBankName, "sub.tcs");
     ASSERT_TRUE(loadClassificationBank(f.ws));
@@ -166,7 +166,7 @@ TEST(ClassificationBank, BankAndPictureNamesMustBePlainFileNames)
 TEST(ClassificationBank, OpenAppliesTheBankSettingsWithoutKeepingTheSections)
 {
     ClassificationFixture f;
-    BankSpec {
+    BankLayout {
         2, { 0x000000C0, 0x0000C000 }, { "arts.bmp" }, { "S Sciences", "A Arts", "AB Beaux-arts" }
     }.write(f.dir.file("stdclass.tcs"));
     test::writeBytes(f.dir.file("arts.bmp"), test::tinyPicture());
@@ -209,7 +209,7 @@ TEST(ClassificationBank, OpenWithoutItsBankKeepsTheSavedColoursAndCodes)
 TEST(ClassificationBank, TheClassPicturesGoWithTheCardListAndTheBankStaysAfterNew)
 {
     ClassificationFixture f;
-    BankSpec { 2, {}, { "arts.bmp" }, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
+    BankLayout { 2, {}, { "arts.bmp" }, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
     test::writeBytes(f.dir.file("arts.bmp"), test::tinyPicture());
     f.open(markedFile());
     ASSERT_TRUE(f.ws.banks.classPictures[0].has_value());
@@ -227,8 +227,8 @@ TEST(ClassificationBank, TheClassPicturesGoWithTheCardListAndTheBankStaysAfterNe
 TEST(ClassificationBank, ChoosingABankLoadsItAndMarksTheCardsThatHaveAMark)
 {
     ClassificationFixture f;
-    BankSpec { 1, {}, {}, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
-    BankSpec { 2, { 0x00FF0000 }, {}, { "A Arts", "S Sciences" } }.write(f.dir.file("Images.tcs"));
+    BankLayout { 1, {}, {}, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
+    BankLayout { 2, { 0x00FF0000 }, {}, { "A Arts", "S Sciences" } }.write(f.dir.file("Images.tcs"));
     test::writeBytes(f.dir.file("notes.txt"), { 1 });
     f.open(markedFile());
     f.ws.cards.fileModified = false;
@@ -256,7 +256,7 @@ TEST(ClassificationBank, ChoosingNothingOrANameOutsideTheListChangesNothing)
     for (const auto &answer : { std::optional<std::string>(), std::optional<std::string>("autre.tcs"),
              std::optional<std::string>("../stdclass.tcs"), std::optional<std::string>("notes.txt") }) {
         ClassificationFixture f;
-        BankSpec { 1, {}, {}, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
+        BankLayout { 1, {}, {}, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
         test::writeBytes(f.dir.file("notes.txt"), { 1 });
         f.open(markedFile());
         f.ws.cards.fileModified = false;
@@ -271,8 +271,8 @@ TEST(ClassificationBank, ChoosingNothingOrANameOutsideTheListChangesNothing)
 TEST(ClassificationBank, ChoosingADamagedBankKeepsItsNameAndReportsItOnce)
 {
     ClassificationFixture f;
-    BankSpec { 1, {}, {}, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
-    test::Bytes damaged = BankSpec { 2, {}, {}, { "A Arts" } }.bytes();
+    BankLayout { 1, {}, {}, { "A Arts" } }.write(f.dir.file("stdclass.tcs"));
+    test::Bytes damaged = BankLayout { 2, {}, {}, { "A Arts" } }.bytes();
     damaged.pop_back();
     test::writeBytes(f.dir.file("abime.tcs"), damaged);
     f.open(markedFile());

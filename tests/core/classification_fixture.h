@@ -17,7 +17,7 @@
 
 namespace tav::test {
 
-struct BankSpec
+struct BankLayout
 {
     std::uint8_t markKind = 1;
     std::vector<std::uint32_t> colors; // Windows colour values of the first slots
@@ -88,7 +88,7 @@ struct ClassificationFixture
     }
 
     // Writes a card file with its companions and opens it as the user would.
-    void open(const CardFileSpec &fileLayout, const std::string &name = "fiches.tvg")
+    void open(const CardFileLayout &fileLayout, const std::string &name = "fiches.tvg")
     {
         fileLayout.write(dir.file(name));
         platform.openPaths.push_back(dir.file(name));
@@ -109,10 +109,10 @@ struct ClassificationFixture
 };
 
 // A card with a Cote and a mark kind.
-inline CardSpec coteCard(
+inline CardLayout coteCard(
     std::uint16_t sequenceNo, const std::string &title, const std::string &cote, std::uint8_t markKind = 0)
 {
-    CardSpec c = simpleCard(sequenceNo, title);
+    CardLayout c = simpleCard(sequenceNo, title);
     c.fields[2] = cote;
     c.markKind = markKind;
     return c;

@@ -13,8 +13,8 @@
 namespace tav {
 namespace {
 
-using test::BankSpec;
-using test::CardFileSpec;
+using test::BankLayout;
+using test::CardFileLayout;
 using test::ClassificationFixture;
 using test::coteCard;
 
@@ -139,9 +139,9 @@ struct ClassifyFixture : ClassificationFixture
 {
     explicit ClassifyFixture(std::vector<std::uint8_t> sortKeys = {})
     {
-        BankSpec { 1, { 0x000000FF, 0x00FF0000 }, {}, test::artsAndSciences() }.write(
+        BankLayout { 1, { 0x000000FF, 0x00FF0000 }, {}, test::artsAndSciences() }.write(
             dir.file("stdclass.tcs"));
-        CardFileSpec fileLayout;
+        CardFileLayout fileLayout;
         fileLayout.header.markCharPos = 5;
         fileLayout.header.sortKeys = std::move(sortKeys);
         fileLayout.cards = { coteCard(0, "Chant", "796"), coteCard(1, "Herbier", "ZZZ") };
@@ -228,7 +228,7 @@ TEST(ClassifyCard, WithTheCoteAsSortKeyTheCardIsReplacedAtTheNextCommit)
 TEST(ClassifyCard, WithoutABankTheCoteShownIsStoredAndTheMarkKindStays)
 {
     ClassificationFixture f;
-    CardFileSpec fileLayout;
+    CardFileLayout fileLayout;
     fileLayout.cards = { coteCard(0, "Chant", "796", 2), coteCard(1, "Nage", "ZZZ") };
     f.open(fileLayout);
     f.classificationDialogs.cotationScript = [](CotationWalk &walk) {

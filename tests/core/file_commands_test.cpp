@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
-using test::CardFileSpec;
+using test::CardFileLayout;
 
 const std::string kPrepared = "pr\xE9par\xE9 ";
 const std::string kPrompt = "Enregistrer les modifications avant de quitter ?";
@@ -39,9 +39,9 @@ std::vector<std::string> offerersOf(const CardRecord &card)
 }
 
 // Cards "C", "A", "B" in file order, sorted A, B, C by their ranks; "C" and "B" have offerers.
-CardFileSpec sortedSpec(std::size_t extraCards = 0)
+CardFileLayout sortedFileLayout(std::size_t extraCards = 0)
 {
-    CardFileSpec layout;
+    CardFileLayout layout;
     layout.header.sortKeys = { 3 };
     const char *names[] = { "C", "A", "B" };
     const std::uint16_t ranks[] = { 3, 1, 2 };
@@ -222,7 +222,7 @@ TEST_F(FileCommandsTest, ModifiedOfferersBankIsAskedAfterTheCardFile)
 TEST_F(FileCommandsTest, OpenRebuildsTheOrderReconcilesAndTellsTheLibrary)
 {
     const std::string path = dir.file("x.tvg");
-    CardFileSpec layout = sortedSpec();
+    CardFileLayout layout = sortedFileLayout();
     layout.cards[2].fields[5] = "ELEVEA.CM2";
     layout.cards[2].fields[6] = kPrepared;
     layout.write(path);
@@ -264,7 +264,7 @@ TEST_F(FileCommandsTest, OpenRebuildsTheOrderReconcilesAndTellsTheLibrary)
 TEST_F(FileCommandsTest, OpenWithAClassEnablesPrepared)
 {
     const std::string path = dir.file("x.tvg");
-    sortedSpec().write(path);
+    sortedFileLayout().write(path);
     ws.students.studentList.push_back(Student {});
     ws.students.currentStudent = &ws.students.studentList.back();
     open(path);
@@ -273,7 +273,7 @@ TEST_F(FileCommandsTest, OpenWithAClassEnablesPrepared)
 
 TEST_F(FileCommandsTest, ARefusedOpenLeavesTheOpenFileAsItWas)
 {
-    CardFileSpec layout = sortedSpec(7); // 10 cards, 11 records
+    CardFileLayout layout = sortedFileLayout(7); // 10 cards, 11 records
     Bytes oneMore = layout.cardFileBytes();
     oneMore.push_back(0);
     test::writeBytes(dir.file("abime.tvg"), oneMore);
@@ -328,7 +328,7 @@ TEST_F(FileCommandsTest, ARefusedOpenLeavesTheOpenFileAsItWas)
 TEST_F(FileCommandsTest, MemoryGuardIsAskedOnlyForALargerFile)
 {
     const std::string path = dir.file("x.tvg");
-    sortedSpec(7).write(path); // 11 records: 4477 bytes, more than the one card held now
+    sortedFileLayout(7).write(path); // 11 records: 4477 bytes, more than the one card held now
     platform.memory = 4477 + 20000; // exactly the margin left: warned, loaded
     open(path);
     EXPECT_EQ(ws.currentPath, path);
@@ -339,7 +339,7 @@ TEST_F(FileCommandsTest, MemoryGuardIsAskedOnlyForALargerFile)
             MessageIcon::Warning, MessageButtons::Ok }));
 
     // Now 10 cards are held: a file of 3 cards does not ask, even with no memory at all.
-    sortedSpec().write(dir.file("petit.tvg"));
+    sortedFileLayout().write(dir.file("petit.tvg"));
     platform.messages.clear();
     platform.memory = 0;
     open(dir.file("petit.tvg"));
@@ -365,7 +365,7 @@ TEST_F(FileCommandsTest, ProgressStagesOfALargeOpen)
 {
     for (std::size_t cards : { 119u, 120u }) { // 120 and 121 records
         const std::string path = dir.file("x" + std::to_string(cards) + ".tvg");
-        sortedSpec(cards - 3).write(path);
+        sortedFileLayout(cards - 3).write(path);
         test::writeBytes(companionPath(path, '0'), test::historyRecordBytes());
         platform.progressWindows.clear();
         platform.progressLog.clear();
@@ -420,7 +420,7 @@ TEST_F(FileCommandsTest, SaveAsNamesTheFileAndItsHistory)
 TEST_F(FileCommandsTest, SaveAsCopiesTheHistoryOnlyToANewPath)
 {
     const std::string path = dir.file("a.tvg");
-    sortedSpec().write(path);
+    sortedFileLayout().write(path);
     open(path);
     // a.tvg has no history file: Save As under the same path creates none.
     saveAs(path);

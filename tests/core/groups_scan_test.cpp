@@ -23,13 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
-using test::CardFileSpec;
+using test::CardFileLayout;
 using test::simpleCard;
 
 // A card with a title and four indexes.
-test::CardSpec card(std::uint16_t seq, const std::string &title, const std::string &index2 = {})
+test::CardLayout card(std::uint16_t seq, const std::string &title, const std::string &index2 = {})
 {
-    test::CardSpec c = simpleCard(seq, title);
+    test::CardLayout c = simpleCard(seq, title);
     c.fields[FieldIndex1] = "i1-" + title;
     if (!index2.empty())
         c.fields[FieldIndex2] = index2;
@@ -109,7 +109,7 @@ struct GroupTest : ::testing::Test
         ws.printing = &printing;
     }
 
-    std::string cardFile(const std::string &name, const CardFileSpec &fileLayout)
+    std::string cardFile(const std::string &name, const CardFileLayout &fileLayout)
     {
         const std::string path = dir.file(name);
         fileLayout.write(path);
@@ -181,7 +181,7 @@ TEST_F(GroupTest, OpeningReadsEveryCompleteRecordAndEnablesTheScan)
 
 TEST_F(GroupTest, WholeWordDecidesWhichFilesAreFound)
 {
-    CardFileSpec a, b;
+    CardFileLayout a, b;
     a.cards = { card(0, "Cuisine"), card(1, "L'art du feu") };
     b.cards = { card(0, "Artisanat") };
     const std::string pa = cardFile("A.tvg", a), pb = cardFile("B.tvg", b);
@@ -202,7 +202,7 @@ TEST_F(GroupTest, WholeWordDecidesWhichFilesAreFound)
 
 TEST_F(GroupTest, EachIndexFieldIsScannedAndNamedInTheCaption)
 {
-    CardFileSpec a;
+    CardFileLayout a;
     a.cards = { card(0, "Nager", "eau") };
     open({ cardFile("A.tvg", a) });
     for (int field = 0; field < 5; ++field) {
@@ -218,7 +218,7 @@ TEST_F(GroupTest, EachIndexFieldIsScannedAndNamedInTheCaption)
 
 TEST_F(GroupTest, KeywordScanLooksAtEveryOffererOfTheFile)
 {
-    CardFileSpec a, b;
+    CardFileLayout a, b;
     a.cards = { card(0, "Nager") };
     a.offerers = { { "Piscine municipale", 1 } }; // used by no card
     b.cards = { card(0, "Courir") };
@@ -243,7 +243,7 @@ TEST_F(GroupTest, KeywordScanLooksAtEveryOffererOfTheFile)
 
 TEST_F(GroupTest, DamagedMissingAndSpecialMembersAreSkippedAsUnreadable)
 {
-    CardFileSpec good;
+    CardFileLayout good;
     good.cards = { card(0, "Feu") };
     const std::string ok = cardFile("ok.tvg", good);
     Bytes shortFile = good.cardFileBytes();
@@ -277,7 +277,7 @@ TEST_F(GroupTest, DamagedMissingAndSpecialMembersAreSkippedAsUnreadable)
 
 TEST_F(GroupTest, MembersAreNeverWrittenNotEvenTheOpenCardFile)
 {
-    CardFileSpec a;
+    CardFileLayout a;
     a.cards = { card(0, "Feu"), card(1, "Feu de camp") };
     a.offerers = { { "Feu vert", 1 } };
     a.links = { { 1, 1, 1 } };
@@ -312,7 +312,7 @@ TEST_F(GroupTest, MembersAreNeverWrittenNotEvenTheOpenCardFile)
 
 TEST_F(GroupTest, StoppingTheScanKeepsWhatWasFound)
 {
-    CardFileSpec a;
+    CardFileLayout a;
     a.cards = { card(0, "Feu") };
     std::vector<std::string> paths;
     for (int i = 0; i < 4; ++i)
@@ -338,7 +338,7 @@ TEST_F(GroupTest, StoppingTheScanKeepsWhatWasFound)
 
 TEST_F(GroupTest, TheScanDialogKeepsItsCriteriaForTheWholeRun)
 {
-    CardFileSpec a;
+    CardFileLayout a;
     a.cards = { card(0, "Feu") };
     open({ cardFile("A.tvg", a) });
     // At the first use: "Titre" and "Mot entier".
@@ -374,7 +374,7 @@ TEST_F(GroupTest, TheScanDialogKeepsItsCriteriaForTheWholeRun)
 
 TEST_F(GroupTest, ZoomTakesTheFirstFiftySelectedFiles)
 {
-    CardFileSpec a;
+    CardFileLayout a;
     a.cards = { card(0, "Feu") };
     std::vector<std::string> paths;
     for (int i = 0; i < 60; ++i)
@@ -396,7 +396,7 @@ TEST_F(GroupTest, ZoomTakesTheFirstFiftySelectedFiles)
 
 TEST_F(GroupTest, ZoomStopsAtOneHundredEntries)
 {
-    CardFileSpec a, b;
+    CardFileLayout a, b;
     for (std::uint16_t i = 0; i < 80; ++i) {
         a.cards.push_back(card(i, "Feu " + std::to_string(i)));
         b.cards.push_back(card(i, i % 2 ? "Eau" : "Feu"));
@@ -426,7 +426,7 @@ TEST_F(GroupTest, ZoomStopsAtOneHundredEntries)
 
 TEST_F(GroupTest, KeywordZoomAddsEachCardOnceWithItsOfferers)
 {
-    CardFileSpec a;
+    CardFileLayout a;
     a.cards = { card(0, "Nager"), card(1, "Plonger"), card(2, "Courir") };
     a.offerers = { { "Piscine", 1 }, { "Club nautique", 2 }, { "Stade", 3 }, { "Piscine olympique", 4 } };
     // Card 1 has two matching offerers; card 3 has three offerers, the last three links.
@@ -437,7 +437,7 @@ TEST_F(GroupTest, KeywordZoomAddsEachCardOnceWithItsOfferers)
     a.cards[1].firstLinkNo = 3;
     a.cards[2].offererLinks = 1;
     a.cards[2].firstLinkNo = 4;
-    CardFileSpec b;
+    CardFileLayout b;
     b.cards = { card(0, "Sans offreur") };
     b.offerers = { { "Piscine", 1 } };
     b.links = { { 1, 1, 1 } };
@@ -467,7 +467,7 @@ TEST_F(GroupTest, KeywordZoomAddsEachCardOnceWithItsOfferers)
 
 TEST_F(GroupTest, ImpHistPrintsTheGroupHistoryOnTheHistoryPrinter)
 {
-    CardFileSpec a;
+    CardFileLayout a;
     for (std::uint16_t i = 0; i < 5; ++i)
         a.cards.push_back(card(i, "Feu " + std::to_string(i), "x" + std::to_string(i)));
     open({ cardFile("A.tvg", a) });

@@ -20,7 +20,7 @@ TEST(HistoryReconcileOrder, EachCardGetsTheRecordOfItsSequenceNumber)
     const std::string path = dir.file("ecole.tvg");
     // Sequence numbers in, out of and beyond the order of the records (the file holds 0..4).
     const std::uint16_t numbers[] = { 0, 1, 2, 4, 3, 3, 9, 0, 1, 5, 4 };
-    test::CardFileSpec layout;
+    test::CardFileLayout layout;
     for (std::uint16_t n : numbers)
         layout.cards.push_back(test::simpleCard(n, "Brevet " + std::to_string(n)));
     layout.write(path);

@@ -42,7 +42,7 @@ struct OffererBankTest : ::testing::Test
     std::string cardFile(const std::string &sub, const std::string &bankName)
     {
         fs::create_directories(dir.path() / sub);
-        test::CardFileSpec fileLayout;
+        test::CardFileLayout fileLayout;
         fileLayout.header.offererBankName = bankName;
         fileLayout.cards.push_back(test::simpleCard(1, "Brevet"));
         const std::string path = dir.file(sub + "/c.tvg");

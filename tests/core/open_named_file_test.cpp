@@ -37,7 +37,7 @@ struct Session
 TEST(OpenNamedFile, SameOutcomeAsTheOpenCommand)
 {
     test::TempDir dir;
-    test::CardFileSpec layout;
+    test::CardFileLayout layout;
     layout.cards.push_back(test::simpleCard(0, "Jardinier"));
     layout.cards.push_back(test::simpleCard(1, "Astronome"));
     layout.cards[0].levelRank[0] = 2;

@@ -70,7 +70,7 @@ std::size_t cardFieldSize(int i)
     return kSizes.at(static_cast<std::size_t>(i));
 }
 
-Bytes headerBytes(const HeaderSpec &s)
+Bytes headerBytes(const HeaderLayout &s)
 {
     Bytes b(407, 0);
     putU32(b, 0, s.linkBytes);
@@ -93,7 +93,7 @@ Bytes headerBytes(const HeaderSpec &s)
     return b;
 }
 
-Bytes cardBytes(const CardSpec &s)
+Bytes cardBytes(const CardLayout &s)
 {
     Bytes b(407, 0);
     putU32(b, 0, s.linkBytes); // next
@@ -179,11 +179,11 @@ bool fileExists(const std::string &path)
     return std::filesystem::exists(path);
 }
 
-Bytes CardFileSpec::cardFileBytes() const
+Bytes CardFileLayout::cardFileBytes() const
 {
     Bytes out = headerBytes(header);
     for (std::size_t i = 0; i < cards.size(); ++i) {
-        CardSpec c = cards[i];
+        CardLayout c = cards[i];
         const auto position = static_cast<std::uint16_t>(i + 1);
         if (c.fileRecordNo == 0)
             c.fileRecordNo = position;
@@ -195,7 +195,7 @@ Bytes CardFileSpec::cardFileBytes() const
     return out;
 }
 
-Bytes CardFileSpec::offererFileBytes() const
+Bytes CardFileLayout::offererFileBytes() const
 {
     Bytes out;
     for (const auto &o : offerers) {
@@ -205,7 +205,7 @@ Bytes CardFileSpec::offererFileBytes() const
     return out;
 }
 
-Bytes CardFileSpec::linkFileBytes() const
+Bytes CardFileLayout::linkFileBytes() const
 {
     Bytes out;
     for (const auto &l : links) {
@@ -215,7 +215,7 @@ Bytes CardFileSpec::linkFileBytes() const
     return out;
 }
 
-void CardFileSpec::write(const std::string &path, bool companions) const
+void CardFileLayout::write(const std::string &path, bool companions) const
 {
     writeBytes(path, cardFileBytes());
     if (!companions)
@@ -227,9 +227,9 @@ void CardFileSpec::write(const std::string &path, bool companions) const
     writeBytes(p2, linkFileBytes());
 }
 
-CardSpec simpleCard(std::uint16_t sequenceNo, const std::string &title, const std::string &number)
+CardLayout simpleCard(std::uint16_t sequenceNo, const std::string &title, const std::string &number)
 {
-    CardSpec c;
+    CardLayout c;
     c.sequenceNo = sequenceNo;
     c.fields[3] = title;
     c.fields[4] = "1";

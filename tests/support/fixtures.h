@@ -25,7 +25,7 @@ std::string getText(const Bytes &b, std::size_t at, std::size_t size);
 std::size_t cardFieldOffset(int i);
 std::size_t cardFieldSize(int i);
 
-struct HeaderSpec
+struct HeaderLayout
 {
     std::vector<std::uint8_t> sortKeys; // field numbers, most significant first
     std::uint8_t markCharPos = 4;
@@ -39,7 +39,7 @@ struct HeaderSpec
     std::uint32_t linkBytes = 0; // what the 4 bytes of firstCard hold (no meaning on disk)
 };
 
-struct CardSpec
+struct CardLayout
 {
     std::uint16_t sequenceNo = 0;
     std::uint8_t markKind = 0;
@@ -55,8 +55,8 @@ struct CardSpec
     std::uint32_t linkBytes = 0; // what next, prev, sortedPrev, sortedNext and the text references hold
 };
 
-Bytes headerBytes(const HeaderSpec &layout);
-Bytes cardBytes(const CardSpec &layout);
+Bytes headerBytes(const HeaderLayout &layout);
+Bytes cardBytes(const CardLayout &layout);
 Bytes fileOffererBytes(const std::string &name, std::uint16_t number);
 Bytes cardOffererLinkBytes(std::uint16_t linkNo, std::uint16_t cardNo, std::uint16_t offererNo);
 Bytes historyRecordBytes(const std::string &learningMethods = {}, const std::string &validationTests = {},
@@ -69,24 +69,24 @@ void writeBytes(const std::string &path, const Bytes &bytes);
 Bytes readBytes(const std::string &path); // empty when missing
 bool fileExists(const std::string &path);
 
-struct OffererSpec
+struct OffererLayout
 {
     std::string name;
     std::uint16_t number = 0;
 };
-struct LinkSpec
+struct LinkLayout
 {
     std::uint16_t linkNo = 0, cardNo = 0, offererNo = 0;
 };
 
 // A card file with its companions. Cards without a fileRecordNo get their position and
 // cards without ranks get rank[0] = position, as a save writes them.
-struct CardFileSpec
+struct CardFileLayout
 {
-    HeaderSpec header;
-    std::vector<CardSpec> cards;
-    std::vector<OffererSpec> offerers;
-    std::vector<LinkSpec> links;
+    HeaderLayout header;
+    std::vector<CardLayout> cards;
+    std::vector<OffererLayout> offerers;
+    std::vector<LinkLayout> links;
 
     Bytes cardFileBytes() const;
     Bytes offererFileBytes() const;
@@ -98,6 +98,6 @@ struct CardFileSpec
 
 // A card with the usual defaults of a card in use: texts given, availability "disponible"
 // unless given.
-CardSpec simpleCard(std::uint16_t sequenceNo, const std::string &title, const std::string &number = {});
+CardLayout simpleCard(std::uint16_t sequenceNo, const std::string &title, const std::string &number = {});
 
 } // namespace tav::test

@@ -57,11 +57,11 @@ struct ClassMarksTest : ::testing::Test
 
     ClassMarksTest()
     {
-        BankSpec { 1, { 0x00205080, 0x00C08040 }, {}, { "A Arts", "AB Beaux-arts", "S Sciences" } }.write(
+        BankLayout { 1, { 0x00205080, 0x00C08040 }, {}, { "A Arts", "AB Beaux-arts", "S Sciences" } }.write(
             dir.file("stdclass.tcs"));
-        BankSpec { 2, {}, { "ARTS.BMP" }, { "A Arts", "S Sciences" } }.write(dir.file("images.tcs"));
+        BankLayout { 2, {}, { "ARTS.BMP" }, { "A Arts", "S Sciences" } }.write(dir.file("images.tcs"));
         writeBytes(dir.file("ARTS.BMP"), solidPicture(0x10, 0xA0, 0x30));
-        CardFileSpec fileLayout;
+        CardFileLayout fileLayout;
         fileLayout.cards = { coteCard(0, "Chant", "BR AB", 1), coteCard(1, "Herbier", "BR S", 1) };
         fileLayout.write(dir.file("fiches.tvg"));
     }

@@ -68,8 +68,8 @@ struct ClassificationDialogsTest : ::testing::Test
     {
         f.ws.classificationDialogs = &qtDialogs;
         f.ws.searchDialogs = &qtSearch;
-        BankSpec { 1, { 0x000000FF, 0x00FF0000 }, {}, std::move(sections) }.write(f.dir.file("stdclass.tcs"));
-        CardFileSpec fileLayout;
+        BankLayout { 1, { 0x000000FF, 0x00FF0000 }, {}, std::move(sections) }.write(f.dir.file("stdclass.tcs"));
+        CardFileLayout fileLayout;
         fileLayout.header.markCharPos = 5;
         fileLayout.cards = { coteCard(0, "Chant", "796"), coteCard(1, "Herbier", "SB 12"),
             coteCard(2, "Peinture", "ABP") };

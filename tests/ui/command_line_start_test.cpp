@@ -59,7 +59,7 @@ protected:
     // order, offered by "Centre \xE9questre".
     void writeCardFile(const std::string &name)
     {
-        test::CardFileSpec layout;
+        test::CardFileLayout layout;
         layout.cards.push_back(test::simpleCard(0, "Jardinier", "     1"));
         layout.cards.push_back(test::simpleCard(1, "\xC9quitation", "     2"));
         layout.cards[0].levelRank[0] = 2;

@@ -37,12 +37,12 @@ using namespace test;
 // A card file of the given titles in file order, sorted by title when `sortByTitle`.
 std::string writeTitles(const TempDir &dir, const std::vector<std::string> &titles, bool sortByTitle)
 {
-    HeaderSpec header;
+    HeaderLayout header;
     if (sortByTitle)
         header.sortKeys = { FieldTitle };
     Bytes file = headerBytes(header);
     for (std::size_t i = 0; i < titles.size(); ++i) {
-        CardSpec card;
+        CardLayout card;
         card.sequenceNo = static_cast<std::uint16_t>(i);
         card.levelRank[0] = static_cast<std::uint16_t>(i + 1);
         card.fileRecordNo = static_cast<std::uint16_t>(i + 1);

@@ -96,7 +96,7 @@ struct GroupDialogsTest : ::testing::Test
     {
         ws.groupDialogs = &dialogs;
         ws.printing = &printing;
-        CardFileSpec a, b, c;
+        CardFileLayout a, b, c;
         a.cards = { simpleCard(0, "L'art du feu"), simpleCard(1, "Cuisine"), simpleCard(2, "Art et feu") };
         a.cards[0].fields[FieldIndex1] = "flamme";
         a.cards[2].offererLinks = 1;
@@ -323,7 +323,7 @@ TEST(GroupMenu, OpeningAGroupEnablesBalayageAndConfiguration)
     w.action(cmd::GroupConfiguration)->trigger();
 
     // 502 through the menu: the scan dialog, then the results, over a real card file.
-    CardFileSpec fileLayout;
+    CardFileLayout fileLayout;
     fileLayout.cards = { simpleCard(0, "Feu de camp") };
     const std::string cards = dir.file("F.tvg");
     fileLayout.write(cards);

@@ -26,7 +26,7 @@ using namespace test;
 TEST(OfferersEndToEnd, OfferersOfACardSearchWithLinksAndTheBankSavedAtTheEnd)
 {
     TempDir dir;
-    CardFileSpec fileLayout;
+    CardFileLayout fileLayout;
     fileLayout.header.offererBankName = "ecole.tmc";
     for (std::uint16_t i = 0; i < 4; ++i)
         fileLayout.cards.push_back(simpleCard(i, std::string("Brevet ") + static_cast<char>('A' + i)));

@@ -25,7 +25,7 @@ using namespace test;
 TEST(OfferersListFocus, OpensTheDialogForTheUserNotWhenTheFocusComesBack)
 {
     TempDir dir;
-    CardFileSpec fileLayout;
+    CardFileLayout fileLayout;
     fileLayout.header.offererBankName = "ecole.tmc";
     fileLayout.cards = { simpleCard(0, "Brevet A"), simpleCard(1, "Brevet B") };
     fileLayout.write(dir.file("ecole.tvg"));

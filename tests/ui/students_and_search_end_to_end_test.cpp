@@ -26,12 +26,12 @@ using namespace test;
 void writeCardFile(const TempDir &dir)
 {
     const char *titles[] = {"Lire un album", "Nager 25 m", "Lire \xE0 haute voix", "Calcul mental"};
-    HeaderSpec header;
+    HeaderLayout header;
     header.historyFileName = "ecole.tv0";
     Bytes file = headerBytes(header);
     Bytes history;
     for (int i = 0; i < 4; ++i) {
-        CardSpec card;
+        CardLayout card;
         card.sequenceNo = static_cast<std::uint16_t>(i);
         card.levelRank[0] = static_cast<std::uint16_t>(i + 1);
         card.fileRecordNo = static_cast<std::uint16_t>(i + 1);
