@@ -28,6 +28,7 @@
 #include "session/status_texts.h"
 #include "session/workspace.h"
 #include "students/classes.h"
+#include "session/student_commands.h"
 #include "students/ui/qt_student_dialogs.h"
 #include "ui/text_convert.h"
 

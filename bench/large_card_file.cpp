@@ -3,6 +3,7 @@
 #include "cards/availability.h"
 #include "cards/card_file.h"
 #include "cards/sort_order.h"
+#include "session/brevet_history_commands.h"
 #include "session/sort_commands.h"
 #include "students/brevet_history.h"
 #include "support/fake_dialogs.h"

@@ -6,6 +6,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include "cards/card_file.h"
+#include "session/brevet_history_commands.h"
 #include "session/card_commands.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"

@@ -4,6 +4,9 @@
 // file is saved and read back.
 #include "fuzz/fuzz_support.h"
 
+#include "session/brevet_commands.h"
+#include "session/brevet_history_commands.h"
+#include "session/student_commands.h"
 #include "students/brevet_history.h"
 #include "students/brevets.h"
 #include "students/classes.h"

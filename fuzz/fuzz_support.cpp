@@ -3,6 +3,7 @@
 #include "cards/availability.h"
 #include "cards/card_file.h"
 #include "students/brevet_history.h"
+#include "session/brevet_history_commands.h"
 #include "tools/card_building.h"
 
 #include "cards/sort_order.h"

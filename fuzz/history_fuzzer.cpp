@@ -3,6 +3,7 @@
 // the current card's texts, prepares nothing, saves and reads back.
 #include "fuzz/fuzz_support.h"
 
+#include "session/brevet_history_commands.h"
 #include "session/navigation.h"
 #include "students/brevet_history.h"
 

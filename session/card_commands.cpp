@@ -6,6 +6,7 @@
 #include "common/services.h"
 #include "session/card_views.h"
 #include "students/brevet_history.h"
+#include "session/brevet_history_commands.h"
 
 #include <cerrno>
 #include <charconv>

@@ -23,7 +23,9 @@
 #include "session/sort_commands.h"
 #include "session/workspace.h"
 #include "students/brevets.h"
+#include "session/brevet_commands.h"
 #include "students/classes.h"
+#include "session/student_commands.h"
 
 namespace tav {
 

@@ -2,6 +2,7 @@
 
 #include "session/card_views.h"
 #include "students/brevet_history.h"
+#include "session/brevet_history_commands.h"
 
 #include <sys/stat.h>
 

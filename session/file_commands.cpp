@@ -9,7 +9,9 @@
 #include "search/selection.h"
 #include "session/card_views.h"
 #include "students/brevet_history.h"
+#include "session/brevet_history_commands.h"
 #include "students/classes.h"
+#include "session/student_commands.h"
 
 #include <cerrno>
 #include <cstdio>

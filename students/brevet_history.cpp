@@ -17,7 +17,6 @@
 namespace tav {
 namespace {
 
-
 int lastError()
 {
     return errno != 0 ? errno : EIO;
@@ -123,42 +122,41 @@ std::string createdHistoryFilePath(const std::string &cardPath)
     return companionPath(cardPath, '0');
 }
 
-std::string historyFilePath(const Workspace &ws)
+std::string historyFilePath(const CardList &list, const std::string &cardPath)
 {
-    if (!ws.cards.header)
+    if (!list.header)
         return {};
-    std::string name(fixedText(ws.cards.header->historyFileName));
+    std::string name(fixedText(list.header->historyFileName));
     if (name.empty())
         return {};
     // The header holds at most 12 characters; the full name is the card file's own.
-    for (const std::string &full :
-        { historyFileNameAtLoad(ws.currentPath), historyFileNameAtSaveAs(ws.currentPath) })
-        if (full.size() > 12 && storedAs(*ws.cards.header, full)) {
+    for (const std::string &full : { historyFileNameAtLoad(cardPath), historyFileNameAtSaveAs(cardPath) })
+        if (full.size() > 12 && storedAs(*list.header, full)) {
             name = full;
             break;
         }
     if (!isPlainFileName(name))
         return {};
     // A name in another letter case is taken only when it is not another card file's.
-    std::string path = resolveCompanion(ws.currentPath, name);
+    std::string path = resolveCompanion(cardPath, name);
     // A card file whose name ends in "0" is never read or written as its own history file.
-    return path == ws.currentPath ? std::string() : path;
+    return path == cardPath ? std::string() : path;
 }
 
-bool createHistoryFile(Workspace &ws)
+bool createHistoryFile(const CardList &list, const std::string &cardPath)
 {
-    const std::string named = historyFilePath(ws);
+    const std::string named = historyFilePath(list, cardPath);
     if (named.empty())
         return false;
     // The card file's path with its last character replaced by "0" ("X.tvg" gives "X.tv0"),
     // as long as that is the file the header names; a card file of another extension gets
     // the file its header names, so that the file created is the one read and written.
-    std::string path = resolveCompanion(ws.currentPath, fileNameOf(createdHistoryFilePath(ws.currentPath)));
+    std::string path = resolveCompanion(cardPath, fileNameOf(createdHistoryFilePath(cardPath)));
     if (!equalIgnoringAsciiCase(fileNameOf(path), fileNameOf(named)))
         path = named;
-    if (path == ws.currentPath) // a card file whose name ends in "0" is not overwritten
+    if (path == cardPath) // a card file whose name ends in "0" is not overwritten
         return false;
-    const CardRecord *last = ws.cards.lastCard();
+    const CardRecord *last = list.lastCard();
     const std::uint32_t records = last ? static_cast<std::uint32_t>(last->sequenceNo) + 1 : 0;
     const auto empty = encodeHistoryRecord(BrevetHistoryRecord {});
     SafeFile file(path);
@@ -170,21 +168,21 @@ bool createHistoryFile(Workspace &ws)
     return file.commit();
 }
 
-int writeHistoryRecord(Workspace &ws)
+int writeHistoryRecord(CardList &list, const std::string &cardPath, const BrevetHistoryRecord &record)
 {
-    CardRecord *card = ws.cards.currentCard;
+    CardRecord *card = list.currentCard;
     if (!card)
         return 0;
-    std::string path = historyFilePath(ws);
+    std::string path = historyFilePath(list, cardPath);
     if (path.empty())
         return 0;
     // Only a missing file is created: one that exists but cannot be opened (read-only,
     // unreadable, not a regular file) keeps its records and the write is refused.
     OpenedFile opened = openRegularFile(path, true);
     if (opened.status == FileOpenStatus::Missing) {
-        if (!createHistoryFile(ws))
+        if (!createHistoryFile(list, cardPath))
             return lastError();
-        path = historyFilePath(ws);
+        path = historyFilePath(list, cardPath);
         opened = openRegularFile(path, true);
     }
     if (opened.status != FileOpenStatus::Ok)
@@ -194,10 +192,10 @@ int writeHistoryRecord(Workspace &ws)
     if (n > count) {
         n = count;
         card->sequenceNo = static_cast<std::uint16_t>(count);
-        ws.cards.fileModified = true;
+        list.fileModified = true;
     }
     errno = 0;
-    if (updateFault(path) || !writeRecord(opened.file.get(), n, ws.historyBuffer))
+    if (updateFault(path) || !writeRecord(opened.file.get(), n, record))
         return lastError();
     std::FILE *f = opened.file.release();
     if (std::fclose(f) != 0)
@@ -205,30 +203,30 @@ int writeHistoryRecord(Workspace &ws)
     return 0;
 }
 
-int readHistoryRecord(Workspace &ws, CardRecord &card)
+int readHistoryRecord(
+    const CardList &list, const std::string &cardPath, const CardRecord &card, BrevetHistoryRecord &record)
 {
-    std::string path = historyFilePath(ws);
+    std::string path = historyFilePath(list, cardPath);
     if (path.empty())
         return ENOENT;
     OpenedFile opened = openRegularFile(path);
     if (opened.status == FileOpenStatus::Missing) {
-        createHistoryFile(ws);
-        path = historyFilePath(ws);
+        createHistoryFile(list, cardPath);
+        path = historyFilePath(list, cardPath);
         opened = openRegularFile(path);
     }
     if (opened.status != FileOpenStatus::Ok)
         return opened.error ? opened.error : EIO;
-    readRecord(opened.file.get(), card.sequenceNo, ws.historyBuffer);
+    readRecord(opened.file.get(), card.sequenceNo, record);
     return 0;
 }
 
-int reconcileHistory(Workspace &ws)
+int reconcileHistory(CardList &list, const std::string &cardPath, Progress &progress)
 {
-    CardList &list = ws.cards;
     if (!list.header)
         return EINVAL;
-    setFixedText(list.header->historyFileName, historyFileNameAtLoad(ws.currentPath));
-    const std::string path = historyFilePath(ws);
+    setFixedText(list.header->historyFileName, historyFileNameAtLoad(cardPath));
+    const std::string path = historyFilePath(list, cardPath);
     if (path.empty())
         return ENOENT;
     OpenedFile opened = openRegularFile(path);
@@ -236,12 +234,12 @@ int reconcileHistory(Workspace &ws)
         return opened.error ? opened.error : EIO;
     FilePtr f = std::move(opened.file);
 
-    ws.progress.startProgress("Concordance des brevets ", list.cardCount);
+    progress.startProgress("Concordance des brevets ", list.cardCount);
     AvailabilityMarks marks(list);
     BrevetHistoryRecord record;
     SequentialRecords records(f.get());
     for (CardRecord *c : list.cards()) {
-        ws.progress.stepProgress();
+        progress.stepProgress();
         records.read(c->sequenceNo, record);
         const std::string_view student = fixedText(record.studentFile);
         if (student == fieldView(*c, FieldObtainedBy))
@@ -258,15 +256,15 @@ int reconcileHistory(Workspace &ws)
     return 0;
 }
 
-int copyHistoryFile(Workspace &ws, const std::string &oldPath)
+int copyHistoryFile(const CardList &list, const std::string &cardPath, const std::string &oldPath)
 {
     OpenedFile old = openRegularFile(oldPath);
     if (old.status == FileOpenStatus::Missing)
-        return createHistoryFile(ws) ? 0 : lastError();
+        return createHistoryFile(list, cardPath) ? 0 : lastError();
     // An old history file that exists but cannot be read is not replaced by empty records.
     if (old.status != FileOpenStatus::Ok)
         return old.error ? old.error : EIO;
-    const std::string newPath = historyFilePath(ws);
+    const std::string newPath = historyFilePath(list, cardPath);
     if (newPath.empty())
         return 0;
     std::error_code ec;

@@ -1,10 +1,12 @@
 #pragma once
 // The brevet history file beside a card file: one 2017-byte record per card, at the
-// card's sequenceNo, read and written through the workspace's historyBuffer. The file is
+// card's sequenceNo, read into and written from a record the caller holds. The file is
 // opened and closed by each operation. A record beyond the end of a short file reads as
 // empty and is written at the next write.
 #include "cards/availability.h"
-#include "session/workspace.h"
+#include "cards/card_list.h"
+#include "common/progress.h"
+#include "students/brevet_history_record.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,30 +33,31 @@ std::string createdHistoryFilePath(const std::string &cardPath);
 // file has no history file yet, the header names something that is not a plain file
 // name, or the name designates the card file itself. A base name too long for the header's 12 characters is
 // taken from the card file's path.
-std::string historyFilePath(const Workspace &ws);
+std::string historyFilePath(const CardList &list, const std::string &cardPath);
 
 // Creates (or replaces) the history file with one empty record for each sequenceNo from
 // 0 to that of the last card in file order, under the card file's path with its last
 // character replaced by "0" (the file the header names when that differs by more than
 // letter case). False when it cannot be created, or when the card file has no history
 // file name yet (a new file gets one at its first Save As).
-bool createHistoryFile(Workspace &ws);
-// Writes historyBuffer as the record of the current card; a card whose sequenceNo lies
+bool createHistoryFile(const CardList &list, const std::string &cardPath);
+// Writes `record` as the record of the current card; a card whose sequenceNo lies
 // beyond the end of the file is renumbered to the next free record, and the card file is
 // then marked modified so that the new number is saved. The file is created only when it
 // does not exist; 0, or the system error when it cannot be opened, created or written.
-int writeHistoryRecord(Workspace &ws);
-// Reads the record of `card` into historyBuffer: 0, or the system error when the file
+int writeHistoryRecord(CardList &list, const std::string &cardPath, const BrevetHistoryRecord &record);
+// Reads the record of `card` into `record`: 0, or the system error when the file
 // cannot be opened (the buffer is then unchanged). Only a missing file is created.
-int readHistoryRecord(Workspace &ws, CardRecord &card);
+int readHistoryRecord(
+    const CardList &list, const std::string &cardPath, const CardRecord &card, BrevetHistoryRecord &record);
 // After a load: names the history file after the card file (".TV0") and brings every
 // card's obtainedBy and availability into line with its record. 0, or the system error
 // when the history file cannot be opened (the cards then stay as the card file has them).
-int reconcileHistory(Workspace &ws);
+int reconcileHistory(CardList &list, const std::string &cardPath, Progress &progress);
 // After Save As under a new name: copies the old history file to the new name, or creates
 // a history file of empty records when the old one does not exist. An old file that exists
 // but cannot be read is not replaced: the system error is answered (0 on success).
-int copyHistoryFile(Workspace &ws, const std::string &oldPath);
+int copyHistoryFile(const CardList &list, const std::string &cardPath, const std::string &oldPath);
 
 // Record access by number in a history file. A record beyond the end reads as empty;
 // writing beyond the end pads the file with empty records. False when the file cannot be

@@ -1,9 +1,10 @@
 #pragma once
-// Classes of students: opening a class file (".TCL", one 13-byte record per student),
-// choosing the current student, the students' history files beside the class file, and
-// the texts of the class and student boxes of the status strip.
-#include "session/workspace.h"
+// Classes of students: reading a class file (".TCL", one 13-byte record per student),
+// finding a student by name, and the students' history files beside the class file.
+#include "cards/card_record.h"
+#include "students/student_records.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,11 +13,6 @@ namespace tav {
 
 // Class names serve as the extension of the students' history file names.
 constexpr std::size_t kMaxClassNameLength = 3;
-
-// Command 704: chooses a class file and opens it. Answers true when a class was opened.
-bool openClass(Workspace &ws);
-// Command 701: "dialog_14" (Elève courant). Answers true when a student was chosen.
-bool chooseStudent(Workspace &ws);
 
 // Reads a class file into the student list; the first student becomes current. Answers
 // false when the file cannot be opened, and the previous list is then untouched.
@@ -44,13 +40,5 @@ void freeStudentHistory(StudentState &students);
 // `fileSize` bytes take once loaded (for the memory guard).
 std::int64_t studentListBytes(std::uint64_t fileSize);
 std::int64_t studentHistoryBytes(std::uint64_t fileSize);
-
-// Button 115 is enabled when the class has a student and the card file has a name
-// (the new file has no brevet history file yet), grayed otherwise.
-void updatePreparedButton(Workspace &ws);
-
-// Texts (UTF-8) of the class box and of the student box of the status strip.
-std::string classBoxText(const Workspace &ws);
-std::string studentBoxText(const Workspace &ws);
 
 } // namespace tav

@@ -1,6 +1,7 @@
 #include "card_fixture.h"
 
 #include "common/file_io.h"
+#include "session/brevet_history_commands.h"
 #include "students/brevet_history.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"

@@ -6,6 +6,7 @@
 #include "session/card_views.h"
 #include "session/file_commands.h"
 #include "students/brevet_history.h"
+#include "session/brevet_history_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"

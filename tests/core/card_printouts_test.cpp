@@ -7,6 +7,7 @@
 #include "session/print_commands.h"
 #include "search/selection.h"
 #include "students/brevet_history.h"
+#include "session/brevet_history_commands.h"
 #include "support/fake_print_dialogs.h"
 #include "support/recording_canvas.h"
 #include "support/temp_dir.h"

@@ -4,6 +4,7 @@
 #include "common/ansi.h"
 #include "common/services.h"
 #include "students/classes.h"
+#include "session/student_commands.h"
 
 #include "core/search_fixture.h"
 #include "support/fake_chart_dialogs.h"

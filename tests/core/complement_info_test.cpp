@@ -1,5 +1,6 @@
 #include "card_fixture.h"
 
+#include "session/brevet_history_commands.h"
 #include "session/complement_info.h"
 #include "students/brevet_history.h"
 #include "support/fixtures.h"

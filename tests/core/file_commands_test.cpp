@@ -4,6 +4,7 @@
 #include "common/safe_file.h"
 #include "session/file_commands.h"
 #include "students/brevet_history.h"
+#include "session/brevet_history_commands.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 

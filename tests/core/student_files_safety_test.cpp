@@ -1,6 +1,8 @@
 // Class files and student history files: a pipe, a folder or a device in their place
 // never blocks the program, and a file too large for the memory left is refused with the
 // memory message, the class open before staying open.
+#include "session/brevet_commands.h"
+#include "session/student_commands.h"
 #include "students/brevets.h"
 #include "students/classes.h"
 #include "support/fake_dialogs.h"

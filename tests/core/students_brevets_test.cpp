@@ -1,7 +1,10 @@
 #include "common/file_io.h"
 #include "students/brevet_history.h"
+#include "session/brevet_history_commands.h"
 #include "students/brevets.h"
+#include "session/brevet_commands.h"
 #include "students/classes.h"
+#include "session/student_commands.h"
 
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"

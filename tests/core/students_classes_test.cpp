@@ -1,3 +1,4 @@
+#include "session/student_commands.h"
 #include "students/classes.h"
 
 #include "support/fake_dialogs.h"

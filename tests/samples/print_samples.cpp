@@ -20,6 +20,7 @@
 #include "session/file_commands.h"
 #include "session/workspace.h"
 #include "students/classes.h"
+#include "session/student_commands.h"
 #include "support/fake_chart_dialogs.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"

@@ -6,6 +6,7 @@
 #include "modal_helper.h"
 #include "session/workspace.h"
 #include "students/brevet_history.h"
+#include "session/brevet_history_commands.h"
 #include "support/fake_platform.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"

@@ -1,3 +1,5 @@
+#include "session/brevet_commands.h"
+#include "session/student_commands.h"
 #include "students/brevets.h"
 #include "students/classes.h"
 #include "students/ui/qt_student_dialogs.h"
