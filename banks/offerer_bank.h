@@ -1,68 +1,16 @@
 #pragma once
-// The offerers bank of the open card file: where it lives, its loading, saving and
-// release, command 801 that chooses another bank, and "Dialog_12", the chooser of a bank
-// file in the card file's folder.
-//
-// The bank lives in ws.banks (offerers, offererBankPath); the accessors below give its
-// parts their usual names. offererBankPath is the file the bank was loaded from, or the
-// file it will be created as: a save writes there and nowhere else, so that after New the
-// bank of the previous card file goes back to its own file.
-#include "session/workspace.h"
-
-#include <list>
-#include <optional>
+// The files an offerers bank may be read from: a safe bank name, the bank files of a folder.
 #include <string>
 #include <vector>
 
 namespace tav {
 
-inline std::list<BankOfferer> &bankOfferers(Workspace &ws)
-{
-    return ws.banks.offerers.offerers;
-}
-inline std::list<OffererLink> &bankLinks(Workspace &ws)
-{
-    return ws.banks.offerers.links;
-}
-inline bool &offererBankModified(Workspace &ws)
-{
-    return ws.banks.offerersModified;
-}
-inline std::uint32_t &offererBankBytes(Workspace &ws)
-{
-    return ws.banks.offererFileSize;
-}
-
 // Whether a bank name read from a card file's header may be used: a plain file name (no
 // folder separator, no "..").
 bool isSafeBankName(const std::string &name);
 
-// The path of the bank the header names, in the card file's folder (an existing file of
-// that name ignoring letter case is taken); empty when the name is not a safe bank name.
-std::string offererBankFilePath(const Workspace &ws);
-
-// Loads the bank the header names and its index. Answers false when the bank's size is
-// not a multiple of 41 (with the structure message) or the memory guard refuses it; true
-// otherwise, also when the file is missing or unreadable (nothing is loaded then, and an
-// unreadable file is reported).
-bool loadOffererBank(Workspace &ws);
-// Loads the bank when none is loaded.
-void ensureOffererBank(Workspace &ws);
-// Writes the bank and its index to the file the bank belongs to. A write error is reported
-// in French and leaves the bank modified. Answers true when both files were written.
-bool saveOffererBank(Workspace &ws);
-// Releases the bank and its links; no bank is loaded afterwards.
-void freeOffererBank(Workspace &ws);
-
-// Menu 801: saves a modified bank on the user's Yes, lets the user choose a bank file of
-// the card file's folder and loads it; the header names it once it loaded.
-void chooseOffererBank(Workspace &ws);
-
 // The files of `folder` whose name matches `mask` ("*.TMC": the extension, letter case
 // ignored), sorted by name.
 std::vector<std::string> bankFileChoices(const std::string &folder, const std::string &mask);
-// "Dialog_12" for a mask made of the card file's folder and a file pattern ("*.TMC").
-// Answers the chosen file name (without folder), or nullopt when cancelled.
-std::optional<std::string> chooseBankFile(Workspace &ws, const std::string &mask);
 
 } // namespace tav

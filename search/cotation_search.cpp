@@ -1,6 +1,7 @@
 #include "search/cotation_search.h"
 
 #include "banks/classification_bank.h"
+#include "session/classification_bank_commands.h"
 #include "session/classification_commands.h"
 #include "search/selection.h"
 

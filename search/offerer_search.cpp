@@ -5,6 +5,8 @@
 #include "common/ansi.h"
 #include "search/choice_list.h"
 #include "search/selection.h"
+#include "session/card_offerer_commands.h"
+#include "session/offerer_bank_commands.h"
 
 #include <algorithm>
 #include <string_view>

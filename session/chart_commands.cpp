@@ -7,6 +7,7 @@
 #include "common/ansi.h"
 #include "common/file_lookup.h"
 #include "common/services.h"
+#include "session/classification_bank_commands.h"
 #include "session/student_commands.h"
 #include "session/workspace.h"
 #include "students/classes.h"

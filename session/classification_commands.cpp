@@ -1,6 +1,7 @@
 #include "session/classification_commands.h"
 
 #include "banks/classification_bank.h"
+#include "session/classification_bank_commands.h"
 #include "banks/classification_dialogs.h"
 #include "cards/sort_order.h"
 #include "common/ansi.h"

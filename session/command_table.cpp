@@ -1,8 +1,10 @@
 #include "session/command_table.h"
 
 #include "banks/card_offerers.h"
+#include "session/card_offerer_commands.h"
 #include "session/classification_commands.h"
 #include "banks/offerer_bank.h"
+#include "session/offerer_bank_commands.h"
 #include "session/card_commands.h"
 #include "session/complement_info.h"
 #include "cards/sort_order.h"

@@ -1,7 +1,9 @@
 #include "session/file_commands.h"
 
 #include "banks/offerer_bank.h"
+#include "session/offerer_bank_commands.h"
 #include "banks/classification_bank.h"
+#include "session/classification_bank_commands.h"
 #include "cards/card_file.h"
 #include "common/file_io.h"
 #include "common/file_lookup.h"

@@ -1,6 +1,7 @@
 #include "classification_fixture.h"
 
 #include "banks/classification_bank.h"
+#include "session/classification_bank_commands.h"
 #include "session/classification_commands.h"
 
 #include <gtest/gtest.h>

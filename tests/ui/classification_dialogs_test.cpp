@@ -2,6 +2,7 @@
 // mouse, the Rang with the scroll bar's arrows, OK and Annuler; the outcome is checked on
 // the card, the header and the searches.
 #include "banks/classification_bank.h"
+#include "session/classification_bank_commands.h"
 #include "session/classification_commands.h"
 #include "banks/ui/bank_file_chooser.h"
 #include "banks/ui/qt_classification_dialogs.h"

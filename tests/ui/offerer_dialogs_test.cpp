@@ -9,7 +9,9 @@
 #include "banks/ui/qt_offerer_dialogs.h"
 #include "search/offerer_search.h"
 #include "search/ui/qt_search_dialogs.h"
+#include "session/card_offerer_commands.h"
 #include "session/card_views.h"
+#include "session/offerer_bank_commands.h"
 #include "support/temp_dir.h"
 #include "ui/modal_helper.h"
 

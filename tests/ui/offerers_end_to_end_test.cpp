@@ -6,6 +6,7 @@
 #include "core/offerer_fixture.h"
 #include "modal_helper.h"
 #include "session/card_views.h"
+#include "session/offerer_bank_commands.h"
 #include "session/workspace.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
