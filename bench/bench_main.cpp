@@ -10,7 +10,7 @@
 #include "common/ansi.h"
 #include "search/search_dialogs.h"
 #include "search/selection.h"
-#include "search/title_search.h"
+#include "session/title_search_commands.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
 #include "support/fake_dialogs.h"

@@ -4,9 +4,10 @@
 #include "bench/large_card_file.h"
 
 #include "search/cotation_search.h"
-#include "search/criteria_search.h"
 #include "search/search_dialogs.h"
 #include "search/selection.h"
+#include "session/cotation_search_commands.h"
+#include "session/criteria_search_commands.h"
 #include "session/file_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"

@@ -5,11 +5,11 @@
 
 #include "banks/card_offerers.h"
 #include "banks/offerer_bank.h"
-#include "search/offerer_search.h"
 #include "search/selection.h"
 #include "session/card_offerer_commands.h"
 #include "session/file_commands.h"
 #include "session/offerer_bank_commands.h"
+#include "session/offerer_search_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"

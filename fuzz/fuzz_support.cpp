@@ -8,9 +8,9 @@
 
 #include "cards/sort_order.h"
 #include "session/sort_commands.h"
-#include "search/brevet_count_search.h"
+#include "session/brevet_count_search_commands.h"
 #include "search/selection.h"
-#include "search/title_search.h"
+#include "session/title_search_commands.h"
 #include "search/word_match.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"

@@ -1,13 +1,9 @@
 #pragma once
-// The search by cotation (command 409, "dialog_19" (Sélection par la Cotation)): the cards whose Cote holds a
-// word at a given Rang, compared exactly.
-#include "session/workspace.h"
-
+// The matching of the search by cotation: a Cote holds a word at a given Rang, compared exactly.
+#include <cstddef>
 #include <string_view>
 
 namespace tav {
-
-void searchByCotation(Workspace &ws);
 
 // The 0-based start position of a Rang text: its number minus 1, 0 when it does not read
 // as a number or reads as 0.

@@ -1,12 +1,13 @@
 #include "search/selection.h"
 
 #include "cards/sort_order.h"
-#include "search/brevet_count_search.h"
+#include "session/brevet_count_search_commands.h"
 #include "search/cotation_search.h"
-#include "search/criteria_search.h"
-#include "search/offerer_search.h"
-#include "search/student_search.h"
-#include "search/title_search.h"
+#include "session/cotation_search_commands.h"
+#include "session/criteria_search_commands.h"
+#include "session/offerer_search_commands.h"
+#include "session/student_search_commands.h"
+#include "session/title_search_commands.h"
 #include "session/card_views.h"
 #include "session/navigation.h"
 

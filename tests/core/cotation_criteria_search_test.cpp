@@ -2,8 +2,9 @@
 
 #include "banks/classification_walk.h"
 #include "search/cotation_search.h"
-#include "search/criteria_search.h"
 #include "search/search_state.h"
+#include "session/cotation_search_commands.h"
+#include "session/criteria_search_commands.h"
 #include "support/fake_classification_dialogs.h"
 
 #include <gtest/gtest.h>

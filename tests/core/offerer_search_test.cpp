@@ -4,9 +4,9 @@
 
 #include "banks/card_offerers.h"
 #include "banks/offerer_bank.h"
-#include "search/offerer_search.h"
 #include "session/card_offerer_commands.h"
 #include "session/offerer_bank_commands.h"
+#include "session/offerer_search_commands.h"
 #include "support/fake_offerer_dialogs.h"
 
 #include <gtest/gtest.h>

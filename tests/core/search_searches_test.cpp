@@ -1,7 +1,7 @@
 #include "core/search_fixture.h"
-#include "search/brevet_count_search.h"
-#include "search/student_search.h"
-#include "search/title_search.h"
+#include "session/brevet_count_search_commands.h"
+#include "session/student_search_commands.h"
+#include "session/title_search_commands.h"
 
 #include <gtest/gtest.h>
 

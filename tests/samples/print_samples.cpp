@@ -16,7 +16,7 @@
 #include "session/chart_commands.h"
 #include "session/print_commands.h"
 #include "print/ui/qt_printing_service.h"
-#include "search/title_search.h"
+#include "session/title_search_commands.h"
 #include "session/file_commands.h"
 #include "session/workspace.h"
 #include "students/classes.h"

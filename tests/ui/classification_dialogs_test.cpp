@@ -8,7 +8,8 @@
 #include "banks/ui/qt_classification_dialogs.h"
 #include "core/classification_fixture.h"
 #include "search/cotation_search.h"
-#include "search/criteria_search.h"
+#include "session/cotation_search_commands.h"
+#include "session/criteria_search_commands.h"
 #include "search/ui/qt_search_dialogs.h"
 #include "ui/modal_helper.h"
 

@@ -7,11 +7,11 @@
 #include "banks/card_offerers.h"
 #include "banks/offerer_bank.h"
 #include "banks/ui/qt_offerer_dialogs.h"
-#include "search/offerer_search.h"
 #include "search/ui/qt_search_dialogs.h"
 #include "session/card_offerer_commands.h"
 #include "session/card_views.h"
 #include "session/offerer_bank_commands.h"
+#include "session/offerer_search_commands.h"
 #include "support/temp_dir.h"
 #include "ui/modal_helper.h"
 

@@ -1,11 +1,11 @@
 // The search dialogs driven as a user does: typing, clicking, choosing; the outcome is
 // checked on the cards and the history.
 #include "core/search_fixture.h"
-#include "search/brevet_count_search.h"
 #include "search/selection.h"
-#include "search/student_search.h"
-#include "search/title_search.h"
 #include "search/ui/qt_search_dialogs.h"
+#include "session/brevet_count_search_commands.h"
+#include "session/student_search_commands.h"
+#include "session/title_search_commands.h"
 #include "ui/modal_helper.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "search/student_search.h"
+#include "session/student_search_commands.h"
 
 #include "search/choice_list.h"
 #include "search/selection.h"

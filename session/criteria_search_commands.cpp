@@ -1,4 +1,4 @@
-#include "search/criteria_search.h"
+#include "session/criteria_search_commands.h"
 
 #include "search/selection.h"
 #include "search/word_match.h"

@@ -1,4 +1,4 @@
-#include "search/brevet_count_search.h"
+#include "session/brevet_count_search_commands.h"
 
 #include "search/selection.h"
 #include "search/word_match.h"

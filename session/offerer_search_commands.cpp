@@ -1,4 +1,4 @@
-#include "search/offerer_search.h"
+#include "session/offerer_search_commands.h"
 
 #include "banks/card_offerers.h"
 #include "banks/offerer_bank.h"

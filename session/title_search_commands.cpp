@@ -1,4 +1,4 @@
-#include "search/title_search.h"
+#include "session/title_search_commands.h"
 
 #include "search/choice_list.h"
 #include "search/selection.h"
