@@ -24,6 +24,7 @@
 #include "print/ui/qt_print_dialogs.h"
 #include "print/ui/qt_printing_service.h"
 #include "search/selection.h"
+#include "session/selection_commands.h"
 #include "search/ui/qt_search_dialogs.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"

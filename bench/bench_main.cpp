@@ -10,6 +10,7 @@
 #include "common/ansi.h"
 #include "search/search_dialogs.h"
 #include "search/selection.h"
+#include "session/selection_commands.h"
 #include "session/title_search_commands.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"

@@ -9,6 +9,7 @@
 #include "session/cotation_search_commands.h"
 #include "session/criteria_search_commands.h"
 #include "session/file_commands.h"
+#include "session/selection_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"

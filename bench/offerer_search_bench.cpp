@@ -10,6 +10,7 @@
 #include "session/file_commands.h"
 #include "session/offerer_bank_commands.h"
 #include "session/offerer_search_commands.h"
+#include "session/selection_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"

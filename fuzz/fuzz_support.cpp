@@ -10,6 +10,7 @@
 #include "session/sort_commands.h"
 #include "session/brevet_count_search_commands.h"
 #include "search/selection.h"
+#include "session/selection_commands.h"
 #include "session/title_search_commands.h"
 #include "search/word_match.h"
 #include "session/card_views.h"

@@ -17,6 +17,7 @@
 #include "session/criteria_search_commands.h"
 #include "session/offerer_search_commands.h"
 #include "search/selection.h"
+#include "session/selection_commands.h"
 #include "session/student_search_commands.h"
 #include "session/title_search_commands.h"
 #include "session/card_views.h"

@@ -6,6 +6,7 @@
 #include "search/selection.h"
 #include "session/classification_bank_commands.h"
 #include "session/classification_commands.h"
+#include "session/selection_commands.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "search/selection.h"
 #include "search/word_match.h"
+#include "session/selection_commands.h"
 
 #include <string_view>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "common/file_lookup.h"
 #include "common/services.h"
 #include "search/selection.h"
+#include "session/selection_commands.h"
 #include "session/card_views.h"
 #include "students/brevet_history.h"
 #include "session/brevet_history_commands.h"

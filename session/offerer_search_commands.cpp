@@ -7,6 +7,7 @@
 #include "search/selection.h"
 #include "session/card_offerer_commands.h"
 #include "session/offerer_bank_commands.h"
+#include "session/selection_commands.h"
 
 #include <algorithm>
 #include <string_view>

@@ -7,6 +7,7 @@
 #include "search/selection.h"
 #include "session/brevet_history_commands.h"
 #include "session/card_views.h"
+#include "session/selection_commands.h"
 #include "session/student_commands.h"
 #include "session/workspace.h"
 #include "students/brevet_history.h"

@@ -2,6 +2,7 @@
 
 #include "search/choice_list.h"
 #include "search/selection.h"
+#include "session/selection_commands.h"
 
 #include <string_view>
 

@@ -3,6 +3,7 @@
 #include "search/choice_list.h"
 #include "search/selection.h"
 #include "search/word_match.h"
+#include "session/selection_commands.h"
 
 #include <array>
 #include <string_view>

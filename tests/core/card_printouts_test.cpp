@@ -6,6 +6,7 @@
 #include "print/page_layout.h"
 #include "session/print_commands.h"
 #include "search/selection.h"
+#include "session/selection_commands.h"
 #include "students/brevet_history.h"
 #include "session/brevet_history_commands.h"
 #include "support/fake_print_dialogs.h"

@@ -3,6 +3,7 @@
 // the test, appended at the end of both orders in constant time (so that large files can
 // be generated).
 #include "search/selection.h"
+#include "session/selection_commands.h"
 #include "session/workspace.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"

@@ -2,6 +2,7 @@
 #include "core/search_fixture.h"
 #include "search/selection.h"
 #include "session/brevet_count_search_commands.h"
+#include "session/selection_commands.h"
 #include "session/student_search_commands.h"
 #include "session/title_search_commands.h"
 

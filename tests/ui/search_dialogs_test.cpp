@@ -4,6 +4,7 @@
 #include "search/selection.h"
 #include "search/ui/qt_search_dialogs.h"
 #include "session/brevet_count_search_commands.h"
+#include "session/selection_commands.h"
 #include "session/student_search_commands.h"
 #include "session/title_search_commands.h"
 #include "ui/modal_helper.h"

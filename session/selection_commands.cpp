@@ -1,4 +1,4 @@
-#include "search/selection.h"
+#include "session/selection_commands.h"
 
 #include "cards/sort_order.h"
 #include "session/brevet_count_search_commands.h"
