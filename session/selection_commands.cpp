@@ -1,15 +1,15 @@
 #include "session/selection_commands.h"
 
 #include "cards/sort_order.h"
-#include "session/brevet_count_search_commands.h"
 #include "search/cotation_search.h"
+#include "session/brevet_count_search_commands.h"
+#include "session/card_views.h"
 #include "session/cotation_search_commands.h"
 #include "session/criteria_search_commands.h"
+#include "session/navigation.h"
 #include "session/offerer_search_commands.h"
 #include "session/student_search_commands.h"
 #include "session/title_search_commands.h"
-#include "session/card_views.h"
-#include "session/navigation.h"
 
 #include <iterator>
 
@@ -184,7 +184,6 @@ std::vector<const SearchHistoryEntry *> modifiedGroupEntries(const Workspace &ws
         group.push_back(&*it);
     return group;
 }
-
 
 void showSearchHistory(Workspace &ws)
 {
