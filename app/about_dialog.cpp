@@ -20,7 +20,8 @@ QPushButton *okButton(QDialog *dialog)
 
 } // namespace
 
-AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName("dialog_1");
     setWindowTitle(QStringLiteral("Tavornex"));
@@ -49,7 +50,8 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
-MemoryDialog::MemoryDialog(std::int64_t freeBytes, QWidget *parent) : QDialog(parent)
+MemoryDialog::MemoryDialog(std::int64_t freeBytes, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName("dialog_36");
     setWindowTitle(QStringLiteral("Taille mémoire"));

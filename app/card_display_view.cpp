@@ -19,15 +19,17 @@ struct Place
     int x, y, w;
 };
 // Positions of edits 501..513 for fields 1..13 (all 24 pixels high).
-constexpr Place kPlaces[14] = {{0, 0, 0},     {96, 12, 80},   {264, 12, 80},  {96, 52, 420}, {450, 288, 66},
-                               {450, 360, 121}, {120, 360, 121}, {96, 92, 420},  {96, 132, 420}, {96, 172, 420},
-                               {96, 212, 420},  {450, 12, 120},  {450, 324, 120}, {450, 252, 66}};
+constexpr Place kPlaces[14] = { { 0, 0, 0 }, { 96, 12, 80 }, { 264, 12, 80 }, { 96, 52, 420 },
+    { 450, 288, 66 }, { 450, 360, 121 }, { 120, 360, 121 }, { 96, 92, 420 }, { 96, 132, 420 },
+    { 96, 172, 420 }, { 96, 212, 420 }, { 450, 12, 120 }, { 450, 324, 120 }, { 450, 252, 66 } };
 // The label that names each field (labels are numbered in the string table's order).
-constexpr int kFieldLabel[14] = {0, 1, 2, 3, 12, 14, 13, 4, 5, 6, 7, 9, 11, 8};
+constexpr int kFieldLabel[14] = { 0, 1, 2, 3, 12, 14, 13, 4, 5, 6, 7, 9, 11, 8 };
 
 } // namespace
 
-CardDisplayView::CardDisplayView(Workspace &ws, QWidget *parent) : QWidget(parent), ws_(ws)
+CardDisplayView::CardDisplayView(Workspace &ws, QWidget *parent)
+    : QWidget(parent)
+    , ws_(ws)
 {
     setObjectName("CardDisplayView");
     setAccessibleName(QStringLiteral("Fiche"));
@@ -64,7 +66,10 @@ void CardDisplayView::refresh()
     update();
 }
 
-void CardDisplayView::setLevelFieldVisible(bool visible) { edits_[FieldBrevetLevel]->setVisible(visible); }
+void CardDisplayView::setLevelFieldVisible(bool visible)
+{
+    edits_[FieldBrevetLevel]->setVisible(visible);
+}
 
 void CardDisplayView::paintEvent(QPaintEvent *)
 {

@@ -28,7 +28,7 @@ protected:
 
 private:
     Workspace &ws_;
-    std::array<QLineEdit *, 14> edits_{};
+    std::array<QLineEdit *, 14> edits_ {};
     QListWidget *offerers_ = nullptr;
     PaintedText *mark_ = nullptr;
 };

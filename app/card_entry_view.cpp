@@ -24,16 +24,18 @@ struct Place
 {
     int x, y, w;
 };
-constexpr Place kEditPlaces[7] = {{0, 0, 0},     {96, 12, 80},   {264, 12, 80},  {96, 52, 420},
-                                  {450, 288, 66}, {450, 360, 121}, {120, 360, 121}};
-constexpr Place kComboPlaces[8] = {{0, 0, 0},      {96, 92, 444},  {96, 132, 444}, {96, 172, 444},
-                                   {96, 212, 444}, {450, 12, 144}, {450, 324, 144}, {450, 252, 90}};
-constexpr int kEditLabel[7] = {0, 1, 2, 3, 12, 14, 13};
-constexpr int kComboLabel[8] = {0, 4, 5, 6, 7, 9, 11, 8};
+constexpr Place kEditPlaces[7] = { { 0, 0, 0 }, { 96, 12, 80 }, { 264, 12, 80 }, { 96, 52, 420 },
+    { 450, 288, 66 }, { 450, 360, 121 }, { 120, 360, 121 } };
+constexpr Place kComboPlaces[8] = { { 0, 0, 0 }, { 96, 92, 444 }, { 96, 132, 444 }, { 96, 172, 444 },
+    { 96, 212, 444 }, { 450, 12, 144 }, { 450, 324, 144 }, { 450, 252, 90 } };
+constexpr int kEditLabel[7] = { 0, 1, 2, 3, 12, 14, 13 };
+constexpr int kComboLabel[8] = { 0, 4, 5, 6, 7, 9, 11, 8 };
 
 } // namespace
 
-CardEntryView::CardEntryView(Workspace &ws, QWidget *parent) : QWidget(parent), ws_(ws)
+CardEntryView::CardEntryView(Workspace &ws, QWidget *parent)
+    : QWidget(parent)
+    , ws_(ws)
 {
     setObjectName("CardEntryView");
     setAccessibleName(QStringLiteral("Saisie de la fiche"));
@@ -91,8 +93,8 @@ CardEntryView::CardEntryView(Workspace &ws, QWidget *parent) : QWidget(parent), 
     mark_->setGeometry(kClassMarkArea);
 
     // Tab order follows the fields as they stand on the card.
-    QWidget *order[] = {edits_[1], edits_[2], combos_[5], edits_[3], combos_[1], combos_[2],
-                        combos_[3], combos_[4], offerers_, combos_[7], edits_[4], combos_[6]};
+    QWidget *order[] = { edits_[1], edits_[2], combos_[5], edits_[3], combos_[1], combos_[2], combos_[3],
+        combos_[4], offerers_, combos_[7], edits_[4], combos_[6] };
     for (std::size_t k = 1; k < std::size(order); ++k)
         setTabOrder(order[k - 1], order[k]);
 
@@ -136,7 +138,10 @@ void CardEntryView::reload()
     update();
 }
 
-void CardEntryView::setLevelFieldVisible(bool visible) { combos_[6]->setVisible(visible); }
+void CardEntryView::setLevelFieldVisible(bool visible)
+{
+    combos_[6]->setVisible(visible);
+}
 
 void CardEntryView::clipboard(ClipboardAction action)
 {
@@ -151,9 +156,15 @@ void CardEntryView::clipboard(ClipboardAction action)
         return;
     // The text changes reach the model through the controls' change notifications.
     switch (action) {
-    case ClipboardAction::Cut: target->cut(); break;
-    case ClipboardAction::Copy: target->copy(); break;
-    case ClipboardAction::Paste: target->paste(); break;
+    case ClipboardAction::Cut:
+        target->cut();
+        break;
+    case ClipboardAction::Copy:
+        target->copy();
+        break;
+    case ClipboardAction::Paste:
+        target->paste();
+        break;
     case ClipboardAction::Clear:
         // Effacer deletes the selection, never the character after the cursor.
         if (target->hasSelectedText())

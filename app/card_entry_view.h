@@ -16,7 +16,13 @@ namespace tav {
 class PaintedText;
 struct Workspace;
 
-enum class ClipboardAction { Cut, Copy, Paste, Clear };
+enum class ClipboardAction
+{
+    Cut,
+    Copy,
+    Paste,
+    Clear
+};
 
 class CardEntryView : public QWidget
 {
@@ -45,8 +51,8 @@ protected:
 
 private:
     Workspace &ws_;
-    std::array<QLineEdit *, 7> edits_{};
-    std::array<QComboBox *, 8> combos_{};
+    std::array<QLineEdit *, 7> edits_ {};
+    std::array<QComboBox *, 8> combos_ {};
     QListWidget *offerers_ = nullptr;
     PaintedText *mark_ = nullptr;
     bool loading_ = false;

@@ -15,9 +15,9 @@ struct LabelPos
 {
     int x, y;
 };
-constexpr LabelPos kLabelPos[15] = {{0, 0},     {8, 16},    {200, 16},  {8, 56},    {8, 96},
-                                    {8, 136},   {8, 176},   {8, 216},   {324, 256}, {360, 16},
-                                    {8, 256},   {324, 328}, {324, 292}, {8, 364},   {324, 364}};
+constexpr LabelPos kLabelPos[15]
+    = { { 0, 0 }, { 8, 16 }, { 200, 16 }, { 8, 56 }, { 8, 96 }, { 8, 136 }, { 8, 176 }, { 8, 216 },
+          { 324, 256 }, { 360, 16 }, { 8, 256 }, { 324, 328 }, { 324, 292 }, { 8, 364 }, { 324, 364 } };
 const QRect &kMarkArea = kClassMarkArea;
 
 // What the mark shows, for screen readers: the class and how it is marked.
@@ -37,7 +37,7 @@ QString markDescription(const Workspace &ws, const CardRecord *card, bool pictur
 QColor colorFromWindows(unsigned value)
 {
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
+        static_cast<int>((value >> 16) & 0xFF));
 }
 
 QString classMarkDescription(const Workspace &ws)

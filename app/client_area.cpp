@@ -15,16 +15,21 @@ struct BoxGeometry
 {
     int left, right, textX;
 };
-constexpr BoxGeometry kBoxes[] = {{0, 56, 16}, {58, 154, 64}, {156, 276, 160}, {278, 398, 284}, {400, 580, 404}};
+constexpr BoxGeometry kBoxes[]
+    = { { 0, 56, 16 }, { 58, 154, 64 }, { 156, 276, 160 }, { 278, 398, 284 }, { 400, 580, 404 } };
 // What each box shows, for screen readers (the description of its accessible text).
-const char *const kBoxNames[] = {"Rang de la fiche courante", "Nombre total de fiches", "Taille de la sélection",
-                                 "Classe ouverte", "Elève courant"};
+const char *const kBoxNames[] = { "Rang de la fiche courante", "Nombre total de fiches",
+    "Taille de la sélection", "Classe ouverte", "Elève courant" };
 
-std::size_t at(StatusBox box) { return static_cast<std::size_t>(box); }
+std::size_t at(StatusBox box)
+{
+    return static_cast<std::size_t>(box);
+}
 
 } // namespace
 
-ClientArea::ClientArea(QWidget *parent) : QWidget(parent)
+ClientArea::ClientArea(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName("ClientArea");
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -50,9 +55,15 @@ QRect ClientArea::boxRect(StatusBox box) const
     return QRect(QPoint(g.left, height() - 20), QPoint(g.right - 1, height() - 1));
 }
 
-QString ClientArea::shownText(StatusBox box) const { return texts_[at(box)]; }
+QString ClientArea::shownText(StatusBox box) const
+{
+    return texts_[at(box)];
+}
 
-QString ClientArea::paintedText(StatusBox box) const { return painted_[at(box)]; }
+QString ClientArea::paintedText(StatusBox box) const
+{
+    return painted_[at(box)];
+}
 
 void ClientArea::setBoxText(StatusBox box, const QString &text)
 {

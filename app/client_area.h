@@ -11,7 +11,14 @@ namespace tav {
 
 class PaintedText;
 
-enum class StatusBox { Rank, Total, Selection, Class, Student };
+enum class StatusBox
+{
+    Rank,
+    Total,
+    Selection,
+    Class,
+    Student
+};
 
 class ClientArea : public QWidget
 {
@@ -48,7 +55,7 @@ private:
     QWidget *view_ = nullptr;
     std::array<QString, 5> texts_;
     std::array<QString, 5> painted_;
-    std::array<PaintedText *, 5> readers_{};
+    std::array<PaintedText *, 5> readers_ {};
 };
 
 } // namespace tav

@@ -47,7 +47,10 @@ QPixmap funnelPicture(int top, const QColor &outline, const QColor &fill, bool d
 } // namespace
 
 // An empty white funnel: no selection.
-QPixmap SelectionIndicator::noSelectionPicture() { return funnelPicture(7, QColor(64, 64, 64), Qt::white, false); }
+QPixmap SelectionIndicator::noSelectionPicture()
+{
+    return funnelPicture(7, QColor(64, 64, 64), Qt::white, false);
+}
 
 // A red funnel letting a drop through: a selection is active.
 QPixmap SelectionIndicator::selectionPicture()
@@ -56,7 +59,8 @@ QPixmap SelectionIndicator::selectionPicture()
 }
 
 SelectionIndicator::SelectionIndicator(std::function<int()> level, QWidget *parent)
-    : AccessiblePictureButton(parent), level_(std::move(level))
+    : AccessiblePictureButton(parent)
+    , level_(std::move(level))
 {
     setObjectName("SelectionIndicator");
     setAccessibleName(QStringLiteral("Indicateur de sélection"));
@@ -70,7 +74,8 @@ void SelectionIndicator::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, pictures_[showsSelection() ? 1 : 0]);
-    const QString state = showsSelection() ? QStringLiteral("sélection active") : QStringLiteral("aucune sélection");
+    const QString state
+        = showsSelection() ? QStringLiteral("sélection active") : QStringLiteral("aucune sélection");
     if (accessibleDescription() != state)
         setAccessibleDescription(state);
 }

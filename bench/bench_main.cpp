@@ -6,14 +6,14 @@
 
 #include "cards/card_file.h"
 #include "cards/sort_order.h"
-#include "session/sort_commands.h"
 #include "common/ansi.h"
 #include "search/search_dialogs.h"
 #include "search/selection.h"
-#include "session/selection_commands.h"
-#include "session/title_search_commands.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
+#include "session/selection_commands.h"
+#include "session/sort_commands.h"
+#include "session/title_search_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -73,7 +73,8 @@ public:
         return false;
     }
     bool runCriteriaSearch(const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &,
-        const CriteriaSearchForm &, const std::function<AttemptOutcome(const CriteriaSearchForm &)> &) override
+        const CriteriaSearchForm &,
+        const std::function<AttemptOutcome(const CriteriaSearchForm &)> &) override
     {
         return false;
     }

@@ -4,8 +4,8 @@
 // files' bytes and does nothing with them.
 #include "bench/large_card_file.h"
 
-#include "session/group_commands.h"
 #include "groups/group_scan.h"
+#include "session/group_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"

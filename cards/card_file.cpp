@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -326,7 +326,8 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
     }
 
     // Cards, links and offerers are numbered in 16 bits: a larger file cannot be written.
-    const auto cardTotal = static_cast<std::uint32_t>(std::distance(list.cards().begin(), list.cards().end()));
+    const auto cardTotal
+        = static_cast<std::uint32_t>(std::distance(list.cards().begin(), list.cards().end()));
     if (cardTotal > kMaxCards) {
         result.ok = false;
         result.failedPath = path;

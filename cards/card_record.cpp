@@ -5,11 +5,12 @@
 namespace tav {
 namespace {
 
-constexpr std::array<std::uint16_t, kFieldCount + 1> kFieldSizes = {0, 11, 21, 61, 4, 13, 16, 31, 31, 31, 31, 21, 21, 5};
+constexpr std::array<std::uint16_t, kFieldCount + 1> kFieldSizes
+    = { 0, 11, 21, 61, 4, 13, 16, 31, 31, 31, 31, 21, 21, 5 };
 
 constexpr std::array<std::uint16_t, kFieldCount + 1> makeOffsets()
 {
-    std::array<std::uint16_t, kFieldCount + 1> offsets{};
+    std::array<std::uint16_t, kFieldCount + 1> offsets {};
     std::uint16_t at = kTextAreaOffset;
     for (int i = 1; i <= kFieldCount; ++i) {
         offsets[i] = at;
@@ -22,8 +23,14 @@ static_assert(kFieldOffsets[13] + kFieldSizes[13] == kTextAreaOffset + kTextArea
 
 } // namespace
 
-std::uint16_t fieldSize(int i) { return (i >= 1 && i <= kFieldCount) ? kFieldSizes[i] : 0; }
-std::uint16_t fieldOffset(int i) { return (i >= 1 && i <= kFieldCount) ? kFieldOffsets[i] : 0; }
+std::uint16_t fieldSize(int i)
+{
+    return (i >= 1 && i <= kFieldCount) ? kFieldSizes[i] : 0;
+}
+std::uint16_t fieldOffset(int i)
+{
+    return (i >= 1 && i <= kFieldCount) ? kFieldOffsets[i] : 0;
+}
 
 void bindFields(CardRecord &record)
 {
@@ -32,8 +39,14 @@ void bindFields(CardRecord &record)
         record.fieldPtr[i] = record.texts.data() + (kFieldOffsets[i] - kTextAreaOffset);
 }
 
-char *fieldText(CardRecord &card, int i) { return card.fieldPtr[i]; }
-const char *fieldText(const CardRecord &card, int i) { return card.fieldPtr[i]; }
+char *fieldText(CardRecord &card, int i)
+{
+    return card.fieldPtr[i];
+}
+const char *fieldText(const CardRecord &card, int i)
+{
+    return card.fieldPtr[i];
+}
 
 std::string_view fieldView(const CardRecord &card, int i)
 {
@@ -57,7 +70,7 @@ void readTextField(const std::uint8_t *p, std::size_t size, char *out)
 
 RecordImage encodeCard(const CardRecord &card)
 {
-    RecordImage image{};
+    RecordImage image {};
     std::uint8_t *p = image.data();
     writeU16(p + 4, card.sequenceNo);
     p[6] = card.markKind;
@@ -97,11 +110,14 @@ void decodeCard(const RecordImage &image, CardRecord &card)
     card.firstLinkNo = readU16(p + 393);
 }
 
-bool imageHasOfferers(const RecordImage &image) { return readU32(image.data() + 387) != 0; }
+bool imageHasOfferers(const RecordImage &image)
+{
+    return readU32(image.data() + 387) != 0;
+}
 
 RecordImage encodeHeader(const HeaderRecord &h)
 {
-    RecordImage image{};
+    RecordImage image {};
     std::uint8_t *p = image.data();
     p[4] = h.sortKeyCount;
     p[5] = h.markCharPos;
@@ -141,7 +157,7 @@ void decodeHeader(const RecordImage &image, HeaderRecord &h)
 
 std::array<std::uint8_t, kFileOffererSize> encodeFileOfferer(const FileOfferer &o)
 {
-    std::array<std::uint8_t, kFileOffererSize> b{};
+    std::array<std::uint8_t, kFileOffererSize> b {};
     std::memcpy(b.data() + 4, o.name.data(), 31);
     writeU16(b.data() + 35, o.number);
     return b;
@@ -155,7 +171,7 @@ void decodeFileOfferer(const std::uint8_t *bytes, FileOfferer &o)
 
 std::array<std::uint8_t, kCardOffererLinkSize> encodeCardOffererLink(const CardOffererLink &l)
 {
-    std::array<std::uint8_t, kCardOffererLinkSize> b{};
+    std::array<std::uint8_t, kCardOffererLinkSize> b {};
     writeU16(b.data() + 4, l.linkNo);
     writeU16(b.data() + 6, l.cardNo);
     writeU16(b.data() + 8, l.offererNo);

@@ -18,7 +18,8 @@ constexpr std::size_t kTextAreaOffset = 90;
 constexpr std::size_t kTextAreaSize = 297;
 
 // Field numbers 1..13 used by sort keys, searches and views.
-enum Field : int {
+enum Field : int
+{
     FieldNumber = 1,
     FieldClassCode = 2,
     FieldTitle = 3,
@@ -58,16 +59,16 @@ struct CardRecord
     std::uint16_t sequenceNo = 0;
     std::uint8_t markKind = 0;
     std::uint8_t classIndex = kNoClass;
-    std::array<std::uint16_t, kLevelCount> levelRank{};
+    std::array<std::uint16_t, kLevelCount> levelRank {};
     std::uint16_t studentEntry = 0;
     std::uint16_t brevetCount = 0;
-    std::array<std::uint8_t, 14> listedFlag{}; // indexes 6..13 are stored
-    std::array<char, kTextAreaSize> texts{};   // the 13 NUL-terminated text fields
+    std::array<std::uint8_t, 14> listedFlag {}; // indexes 6..13 are stored
+    std::array<char, kTextAreaSize> texts {}; // the 13 NUL-terminated text fields
     std::uint16_t fileRecordNo = 0;
     std::uint16_t firstLinkNo = 0;
 
     // Text references of fields 1..13 into `texts` (index 0 unused).
-    std::array<char *, kFieldCount + 1> fieldPtr{};
+    std::array<char *, kFieldCount + 1> fieldPtr {};
 
 private:
     // The file order and the sorted order, kept by the card list.
@@ -98,16 +99,16 @@ struct HeaderRecord
 {
     std::uint8_t sortKeyCount = 0;
     std::uint8_t markCharPos = 4;
-    std::array<std::uint8_t, 9> sortKeys{}; // sortKeys[0] is key 1
-    std::array<char, 13> historyFileName{};
-    std::array<char, 13> classificationBankName{};
-    std::array<char, 13> offererBankName{};
-    std::array<std::uint32_t, 16> classColors{};
-    std::array<std::array<char, 13>, 16> classCodes{};
+    std::array<std::uint8_t, 9> sortKeys {}; // sortKeys[0] is key 1
+    std::array<char, 13> historyFileName {};
+    std::array<char, 13> classificationBankName {};
+    std::array<char, 13> offererBankName {};
+    std::array<std::uint32_t, 16> classColors {};
+    std::array<std::array<char, 13>, 16> classCodes {};
     std::int16_t labelsPerLine = 3;
     std::int16_t labelPitchX = 700;
     std::int16_t labelPitchY = 370;
-    std::array<std::uint8_t, 75> reserved{};
+    std::array<std::uint8_t, 75> reserved {};
 };
 
 RecordImage encodeHeader(const HeaderRecord &header);
@@ -132,7 +133,7 @@ template <std::size_t N> std::string_view fixedText(const std::array<char, N> &f
 // One offerer of the card file (37-byte record).
 struct FileOfferer
 {
-    std::array<char, 31> name{};
+    std::array<char, 31> name {};
     std::uint16_t number = 0;
 
 private:
@@ -161,7 +162,10 @@ std::array<std::uint8_t, kCardOffererLinkSize> encodeCardOffererLink(const CardO
 void decodeCardOffererLink(const std::uint8_t *bytes, CardOffererLink &link);
 
 // Little-endian helpers shared by every record layout.
-inline std::uint16_t readU16(const std::uint8_t *p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+inline std::uint16_t readU16(const std::uint8_t *p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 inline std::uint32_t readU32(const std::uint8_t *p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)

@@ -87,7 +87,10 @@ void insertSorted(CardList &list, CardRecord *card)
     list.insertSortedAfter(card, prev);
 }
 
-void unlinkSorted(CardList &list, CardRecord *card) { list.unlinkSorted(card); }
+void unlinkSorted(CardList &list, CardRecord *card)
+{
+    list.unlinkSorted(card);
+}
 
 void renumberRanks(CardList &list)
 {

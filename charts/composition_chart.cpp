@@ -1,9 +1,9 @@
 #include "charts/composition_chart.h"
 
-#include "common/ansi.h"
-#include "cards/card_list.h"
 #include "banks/classification_records.h"
+#include "cards/card_list.h"
 #include "charts/chart_state.h"
+#include "common/ansi.h"
 #include "students/student_records.h"
 
 #include <algorithm>
@@ -276,7 +276,8 @@ std::string SelectionChart::baseCaption(const ChartSource &) const
 
 void SelectionChart::count(const ChartSource &source)
 {
-    const std::size_t level = static_cast<std::size_t>(std::clamp(source.cards.currentLevel, 0, kLevelCount - 1));
+    const std::size_t level
+        = static_cast<std::size_t>(std::clamp(source.cards.currentLevel, 0, kLevelCount - 1));
     categories = countSorted(source, *this, [level](const CardRecord &c) { return c.levelRank[level] != 0; });
 }
 

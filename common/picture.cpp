@@ -15,7 +15,6 @@ constexpr std::int64_t kMaxSide = 32768;
 constexpr std::uint64_t kMaxImageBytes = 64u * 1024u * 1024u;
 constexpr std::size_t kPiece = 16384;
 
-
 std::int32_t readI32(const std::uint8_t *p)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0])

@@ -14,7 +14,9 @@ namespace tav {
 class Progress
 {
 public:
-    explicit Progress(Platform &platform) : platform_(platform) { }
+    explicit Progress(Platform &platform)
+        : platform_(platform)
+    { }
 
     // progressShown: true while the window exists.
     bool shown() const { return window_ != nullptr; }

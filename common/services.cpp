@@ -26,13 +26,13 @@ bool checkMemory(Platform &platform, std::int64_t needed, std::int64_t margin)
             "Espace mémoire insuffisant", MessageIcon::Error, MessageButtons::Ok);
     }
     if (remaining <= margin)
-        platform.messageBox(MessageOwner::MainWindow,
-            "Attention !\r\nPrévoir l'arrêt prochain de la saisie", "Espace mémoire réduit",
-            MessageIcon::Warning, MessageButtons::Ok);
+        platform.messageBox(MessageOwner::MainWindow, "Attention !\r\nPrévoir l'arrêt prochain de la saisie",
+            "Espace mémoire réduit", MessageIcon::Warning, MessageButtons::Ok);
     return answer;
 }
 
-std::optional<std::uint32_t> checkFileStructure(Platform &platform, const std::string &path, std::uint32_t recordSize)
+std::optional<std::uint32_t> checkFileStructure(
+    Platform &platform, const std::string &path, std::uint32_t recordSize)
 {
     std::error_code ec;
     std::uintmax_t size = std::filesystem::file_size(path, ec);

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tav {
@@ -26,7 +26,8 @@ bool checkMemory(Platform &platform, std::int64_t needed, std::int64_t margin);
 // (nothing), with the message "Chargement impossible" / "Structure de fichier incompatible"
 // captioned with the path, a size that is not a multiple of `recordSize`. A record size of
 // 0 always passes.
-std::optional<std::uint32_t> checkFileStructure(Platform &platform, const std::string &path, std::uint32_t recordSize);
+std::optional<std::uint32_t> checkFileStructure(
+    Platform &platform, const std::string &path, std::uint32_t recordSize);
 
 // Day names 0..6 (Sunday first) and month names 1..12 (index 0 empty), in Windows-1252
 // like every text the printouts and views draw next to card texts.

@@ -2,20 +2,20 @@
 
 #include "cards/availability.h"
 #include "cards/card_file.h"
-#include "students/brevet_history.h"
 #include "session/brevet_history_commands.h"
+#include "students/brevet_history.h"
 #include "tools/card_building.h"
 
 #include "cards/sort_order.h"
-#include "session/sort_commands.h"
-#include "session/brevet_count_search_commands.h"
 #include "search/selection.h"
-#include "session/selection_commands.h"
-#include "session/title_search_commands.h"
 #include "search/word_match.h"
+#include "session/brevet_count_search_commands.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
 #include "session/navigation.h"
+#include "session/selection_commands.h"
+#include "session/sort_commands.h"
+#include "session/title_search_commands.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -197,7 +197,8 @@ std::string firstWord(std::string_view title)
 void checkSortedByKeys(const CardList &list)
 {
     const int keys = sortKeyCount(*list.header);
-    for (const CardRecord *c = list.firstSorted(); c && CardList::nextSorted(c); c = CardList::nextSorted(c)) {
+    for (const CardRecord *c = list.firstSorted(); c && CardList::nextSorted(c);
+         c = CardList::nextSorted(c)) {
         int d = 0;
         for (int k = 1; k <= keys && d == 0; ++k)
             d = compareKeys(list, *c, *CardList::nextSorted(c), k);

@@ -6,9 +6,9 @@
 #include "fuzz/fuzz_support.h"
 
 #include "common/ansi.h"
-#include "session/group_commands.h"
 #include "groups/group_scan.h"
 #include "search/word_match.h"
+#include "session/group_commands.h"
 
 using namespace tav;
 using namespace tav::fuzz;

@@ -16,8 +16,8 @@ struct Rgb
     friend bool operator==(const Rgb &, const Rgb &) = default;
 };
 
-inline constexpr Rgb kBlack{0, 0, 0};
-inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kBlack { 0, 0, 0 };
+inline constexpr Rgb kWhite { 255, 255, 255 };
 
 // A font by face ("Arial", "Times New Roman"), size in points and style. An empty face is
 // the surface's default font (on a printer: the printer's default font).
@@ -31,7 +31,10 @@ struct FontSpec
     friend bool operator==(const FontSpec &, const FontSpec &) = default;
 };
 
-enum class CanvasIcon { Exclamation };
+enum class CanvasIcon
+{
+    Exclamation
+};
 
 class Canvas
 {

@@ -11,17 +11,40 @@
 
 namespace tav {
 
-enum class MessageIcon { Exclamation, Question, Error, Information, Warning };
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
-enum class MessageAnswer { Ok, Yes, No, Cancel };
+enum class MessageIcon
+{
+    Exclamation,
+    Question,
+    Error,
+    Information,
+    Warning
+};
+enum class MessageButtons
+{
+    Ok,
+    YesNo,
+    YesNoCancel
+};
+enum class MessageAnswer
+{
+    Ok,
+    Yes,
+    No,
+    Cancel
+};
 // Who owns a message box: the main window, the dialog that is open at the moment, or nobody.
-enum class MessageOwner { MainWindow, ActiveDialog, None };
+enum class MessageOwner
+{
+    MainWindow,
+    ActiveDialog,
+    None
+};
 
 struct CalendarDate
 {
     int year = 0;
-    int month = 0;     // 1..12
-    int day = 0;       // 1..31
+    int month = 0; // 1..12
+    int day = 0; // 1..31
     int dayOfWeek = 0; // 0 = Sunday .. 6 = Saturday
 };
 
@@ -46,7 +69,7 @@ struct InputRequest
     std::string caption;
     std::string prompt;
     std::string initialText;
-    int maxLength = 0;       // characters, 0 = no limit
+    int maxLength = 0; // characters, 0 = no limit
     bool digitsOnly = false; // accept only '0'..'9'
 };
 
@@ -56,7 +79,7 @@ public:
     virtual ~Platform() = default;
 
     virtual MessageAnswer messageBox(MessageOwner owner, const std::string &text, const std::string &caption,
-                                     MessageIcon icon, MessageButtons buttons)
+        MessageIcon icon, MessageButtons buttons)
         = 0;
     virtual void beep() = 0;
 

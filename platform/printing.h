@@ -30,9 +30,22 @@ public:
 
 // Which printer object prints: the standard print dialog, the card print dialog
 // "Impression des fiches", the label print dialog, or the one of a chart or a history dialog.
-enum class PrinterKind { General, Card, Label, Chart, History };
+enum class PrinterKind
+{
+    General,
+    Card,
+    Label,
+    Chart,
+    History
+};
 
-enum class PrintResult { Printed, Cancelled, Failed, NoPrinter };
+enum class PrintResult
+{
+    Printed,
+    Cancelled,
+    Failed,
+    NoPrinter
+};
 
 class PrintingService
 {

@@ -116,7 +116,8 @@ void CompletePrintout::printPage(Canvas &canvas, int page)
     printFramedText(grid, "Epreuves validant le brevet :", tests);
 }
 
-PartialPrintout::PartialPrintout(CardList &cards, PartialOptions options, std::vector<std::string> historyLines)
+PartialPrintout::PartialPrintout(
+    CardList &cards, PartialOptions options, std::vector<std::string> historyLines)
     : cards_(cards)
     , options_(options)
     , historyLines_(std::move(historyLines))

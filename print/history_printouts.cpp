@@ -1,9 +1,9 @@
 #include "print/history_printouts.h"
 
+#include "cards/card_record.h"
 #include "common/ansi.h"
 #include "common/services.h"
 #include "print/page_layout.h"
-#include "cards/card_record.h"
 #include "search/history_texts.h"
 
 namespace tav {

@@ -94,8 +94,10 @@ public:
         const std::function<AttemptOutcome(const CotationSearchForm &)> &ok)
         = 0;
     // "dialog_8" (Critères de sélection); `values[i]` fill value combo 100 + i.
-    virtual bool runCriteriaSearch(const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &values,
-        const CriteriaSearchForm &initial, const std::function<AttemptOutcome(const CriteriaSearchForm &)> &ok)
+    virtual bool runCriteriaSearch(
+        const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &values,
+        const CriteriaSearchForm &initial,
+        const std::function<AttemptOutcome(const CriteriaSearchForm &)> &ok)
         = 0;
 
     // "dialog_9" (Historique de la recherche): the lines in order, until OK.

@@ -4,9 +4,9 @@
 #include "cards/sort_order.h"
 #include "common/file_io.h"
 #include "common/services.h"
+#include "session/brevet_history_commands.h"
 #include "session/card_views.h"
 #include "students/brevet_history.h"
-#include "session/brevet_history_commands.h"
 
 #include <cerrno>
 #include <charconv>
@@ -150,8 +150,8 @@ void duplicateCard(Workspace &ws)
     auto [ptr, ec] = std::from_chars(begin, end, n);
     if (answer->empty() || ec != std::errc() || ptr != end || n <= 0)
         return;
-    if (!checkMemory(
-            ws.platform, static_cast<std::int64_t>(n) * static_cast<std::int64_t>(kRecordSize), kMemoryMargin))
+    if (!checkMemory(ws.platform, static_cast<std::int64_t>(n) * static_cast<std::int64_t>(kRecordSize),
+            kMemoryMargin))
         return;
 
     CardRecord *source = ws.cards.currentCard;

@@ -7,7 +7,6 @@
 
 namespace tav {
 
-
 // Creates a card with the default contents at the end of the file order and makes it
 // current; it enters the sorted order at the next commit. None when memory is short.
 CardRecord *createCard(Workspace &ws);

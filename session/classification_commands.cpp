@@ -1,12 +1,12 @@
 #include "session/classification_commands.h"
 
 #include "banks/classification_bank.h"
-#include "session/classification_bank_commands.h"
 #include "banks/classification_dialogs.h"
 #include "cards/sort_order.h"
 #include "common/ansi.h"
 #include "common/file_lookup.h"
 #include "session/card_views.h"
+#include "session/classification_bank_commands.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +39,8 @@ std::vector<std::string> listBankFiles(const std::string &folder, const std::str
             continue;
         const std::string name = e.path().filename().string();
         const std::size_t dot = name.rfind('.');
-        if (dot == std::string::npos || !ansiEqualIgnoringCase(std::string_view(name).substr(dot + 1), extension))
+        if (dot == std::string::npos
+            || !ansiEqualIgnoringCase(std::string_view(name).substr(dot + 1), extension))
             continue;
         if (utf8ToAnsi(name).size() > kNameLength)
             continue;
@@ -86,8 +87,8 @@ void chooseClassificationBank(Workspace &ws)
     const std::optional<std::string> chosen = ws.classificationDialogs->chooseBankFile(folder, files);
     // Only a name of the list is taken (letter case ignored), so never a path elsewhere.
     if (!chosen || !isPlainFileName(*chosen)
-        || std::none_of(
-            files.begin(), files.end(), [&](const std::string &f) { return ansiEqualIgnoringCase(f, *chosen); }))
+        || std::none_of(files.begin(), files.end(),
+            [&](const std::string &f) { return ansiEqualIgnoringCase(f, *chosen); }))
         return;
     setFixedText(ws.cards.header->classificationBankName, utf8ToAnsi(*chosen));
     // The header keeps the new name even when the bank cannot be loaded. A bank that could

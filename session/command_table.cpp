@@ -1,35 +1,35 @@
 #include "session/command_table.h"
 
 #include "banks/card_offerers.h"
-#include "session/card_offerer_commands.h"
-#include "session/classification_commands.h"
 #include "banks/offerer_bank.h"
-#include "session/offerer_bank_commands.h"
-#include "session/card_commands.h"
-#include "session/complement_info.h"
 #include "cards/sort_order.h"
-#include "session/chart_commands.h"
-#include "session/group_commands.h"
-#include "session/print_commands.h"
-#include "session/brevet_count_search_commands.h"
 #include "search/cotation_search.h"
+#include "search/selection.h"
+#include "session/brevet_commands.h"
+#include "session/brevet_count_search_commands.h"
+#include "session/card_commands.h"
+#include "session/card_offerer_commands.h"
+#include "session/card_views.h"
+#include "session/chart_commands.h"
+#include "session/classification_commands.h"
+#include "session/command_states.h"
+#include "session/complement_info.h"
 #include "session/cotation_search_commands.h"
 #include "session/criteria_search_commands.h"
+#include "session/file_commands.h"
+#include "session/group_commands.h"
+#include "session/navigation.h"
+#include "session/offerer_bank_commands.h"
 #include "session/offerer_search_commands.h"
-#include "search/selection.h"
+#include "session/print_commands.h"
 #include "session/selection_commands.h"
+#include "session/sort_commands.h"
+#include "session/student_commands.h"
 #include "session/student_search_commands.h"
 #include "session/title_search_commands.h"
-#include "session/card_views.h"
-#include "session/command_states.h"
-#include "session/file_commands.h"
-#include "session/navigation.h"
-#include "session/sort_commands.h"
 #include "session/workspace.h"
 #include "students/brevets.h"
-#include "session/brevet_commands.h"
 #include "students/classes.h"
-#include "session/student_commands.h"
 
 namespace tav {
 
@@ -53,18 +53,27 @@ const std::vector<MenuDef> &menuTable()
             { { cmd::New, "&Nouveau", 0, false, Start::Enabled, onWorkspace<newCardFile> },
                 { cmd::Open, "&Ouvrir", 0, false, Start::Enabled, onWorkspace<openCardFile> },
                 { cmd::Save, "&Enregistrer", 0, false, Start::Grayed, onWorkspace<saveCardFile> },
-                { cmd::SaveAs, "Enregistrer &sous", 0, false, Start::Enabled, onWorkspace<saveCardFileAs> }, kSeparator,
-                { cmd::PrintComplete, "&Impression complète", 0, false, Start::Enabled, onWorkspace<printCompleteCards> },
-                { cmd::PrintPartial, "Impression &partielle", 0, false, Start::Enabled, onWorkspace<printPartialCards> },
-                { cmd::PrintQuarters, "Impression des &quarts", 0, false, Start::Enabled, onWorkspace<printQuarters> },
-                { cmd::PrintLabels, "Impression des &étiquettes", 0, false, Start::Enabled, onWorkspace<printLabels> },
-                { cmd::PrinterSetup, "&Configurer l'imprimante", 0, false, Start::Enabled, onWorkspace<setupPrinter> },
+                { cmd::SaveAs, "Enregistrer &sous", 0, false, Start::Enabled, onWorkspace<saveCardFileAs> },
                 kSeparator,
-                { cmd::Quit, "&Quitter", 0, false, Start::Enabled, [](Workspace &, WindowCommands &w) { w.quit(); } } } },
+                { cmd::PrintComplete, "&Impression complète", 0, false, Start::Enabled,
+                    onWorkspace<printCompleteCards> },
+                { cmd::PrintPartial, "Impression &partielle", 0, false, Start::Enabled,
+                    onWorkspace<printPartialCards> },
+                { cmd::PrintQuarters, "Impression des &quarts", 0, false, Start::Enabled,
+                    onWorkspace<printQuarters> },
+                { cmd::PrintLabels, "Impression des &étiquettes", 0, false, Start::Enabled,
+                    onWorkspace<printLabels> },
+                { cmd::PrinterSetup, "&Configurer l'imprimante", 0, false, Start::Enabled,
+                    onWorkspace<setupPrinter> },
+                kSeparator,
+                { cmd::Quit, "&Quitter", 0, false, Start::Enabled,
+                    [](Workspace &, WindowCommands &w) { w.quit(); } } } },
         { "&Edition",
-            { { cmd::DataEntryMode, "&Mode Saisie", 9, true, Start::Enabled, onWorkspace<toggleDataEntryMode> },
+            { { cmd::DataEntryMode, "&Mode Saisie", 9, true, Start::Enabled,
+                  onWorkspace<toggleDataEntryMode> },
                 kSeparator,
-                { cmd::Cut, "&Couper", 0, false, Start::Enabled, [](Workspace &, WindowCommands &w) { w.clipboard(cmd::Cut); } },
+                { cmd::Cut, "&Couper", 0, false, Start::Enabled,
+                    [](Workspace &, WindowCommands &w) { w.clipboard(cmd::Cut); } },
                 { cmd::Copy, "C&opier", 0, false, Start::Enabled,
                     [](Workspace &, WindowCommands &w) { w.clipboard(cmd::Copy); } },
                 { cmd::Paste, "Co&ller", 0, false, Start::Enabled,
@@ -75,60 +84,82 @@ const std::vector<MenuDef> &menuTable()
         { "&Saisie",
             { { cmd::NewCard, "&Nouvelle fiche", 2, false, Start::Grayed, onWorkspace<newCard> },
                 { cmd::DeleteCard, "&Supprimer la fiche", 0, false, Start::Grayed, onWorkspace<deleteCard> },
-                { cmd::DuplicateCard, "&Dupliquer la fiche", 3, false, Start::Grayed, onWorkspace<duplicateCard> },
-                { cmd::RestoreCard, "&Restaurer la fiche", 0, false, Start::Grayed, onWorkspace<restoreCard> }, kSeparator,
-                { cmd::CardOfferers, "Sélection des &offreurs", 0, false, Start::Grayed, onWorkspace<editCardOfferers> },
-                { cmd::LinkOfferers, "&Liaison des offreurs", 0, false, Start::Grayed, onWorkspace<editOffererLinks> },
+                { cmd::DuplicateCard, "&Dupliquer la fiche", 3, false, Start::Grayed,
+                    onWorkspace<duplicateCard> },
+                { cmd::RestoreCard, "&Restaurer la fiche", 0, false, Start::Grayed,
+                    onWorkspace<restoreCard> },
+                kSeparator,
+                { cmd::CardOfferers, "Sélection des &offreurs", 0, false, Start::Grayed,
+                    onWorkspace<editCardOfferers> },
+                { cmd::LinkOfferers, "&Liaison des offreurs", 0, false, Start::Grayed,
+                    onWorkspace<editOffererLinks> },
                 { cmd::LinkedOfferers, "Lis&te des offreurs liés", 0, false, Start::Grayed,
                     onWorkspace<showLinkedOfferers> },
-                { cmd::Classification, "&Classification", 6, false, Start::Grayed, onWorkspace<classifyCard> },
+                { cmd::Classification, "&Classification", 6, false, Start::Grayed,
+                    onWorkspace<classifyCard> },
                 kSeparator,
                 { cmd::AutoNumbering, "N&umérotation automatique", 0, true, Start::Checked,
                     onWorkspace<toggleAutoNumbering> },
-                { cmd::LevelField, "N&iveau", 0, true, Start::Checked, onWorkspace<toggleLevelField> }, kSeparator,
-                { cmd::SortCards, "Classement des &fiches", 0, false, Start::Enabled, onWorkspace<chooseSortKeys> } } },
+                { cmd::LevelField, "N&iveau", 0, true, Start::Checked, onWorkspace<toggleLevelField> },
+                kSeparator,
+                { cmd::SortCards, "Classement des &fiches", 0, false, Start::Enabled,
+                    onWorkspace<chooseSortKeys> } } },
         { "&Recherche",
-            { { cmd::SearchTitle, "Sélection par le &Titre", 0, false, Start::Enabled, onWorkspace<searchByTitle> },
-                { cmd::SearchStudent, "Sélection par l'&Elève", 0, false, Start::Enabled, onWorkspace<searchByStudent> },
+            { { cmd::SearchTitle, "Sélection par le &Titre", 0, false, Start::Enabled,
+                  onWorkspace<searchByTitle> },
+                { cmd::SearchStudent, "Sélection par l'&Elève", 0, false, Start::Enabled,
+                    onWorkspace<searchByStudent> },
                 { cmd::SearchBrevetCount, "Sélection par nom&bre de brevets", 0, false, Start::Enabled,
                     onWorkspace<searchByBrevetCount> },
                 kSeparator,
-                { cmd::SearchOfferers, "Sélection par &Offreurs", 0, false, Start::Enabled, onWorkspace<searchByOfferers> },
+                { cmd::SearchOfferers, "Sélection par &Offreurs", 0, false, Start::Enabled,
+                    onWorkspace<searchByOfferers> },
                 { cmd::SearchCotation, "Sélection par la &Cotation", 0, false, Start::Enabled,
                     onWorkspace<searchByCotation> },
-                { cmd::SearchOther, "Autres c&ritères", 0, false, Start::Enabled, onWorkspace<searchByCriteria> },
+                { cmd::SearchOther, "Autres c&ritères", 0, false, Start::Enabled,
+                    onWorkspace<searchByCriteria> },
                 { cmd::SearchHistory, "&Historique de la recherche", 0, false, Start::Grayed,
                     onWorkspace<showSearchHistory> },
                 kSeparator,
                 { cmd::CancelSelections, "&Annulation des sélections", 4, false, Start::Grayed,
                     onWorkspace<cancelSelections> },
-                { cmd::ModifyLevel, "Modification d'un &niveau", 0, false, Start::Grayed, onWorkspace<modifyLevel> } } },
+                { cmd::ModifyLevel, "Modification d'un &niveau", 0, false, Start::Grayed,
+                    onWorkspace<modifyLevel> } } },
         { "Gr&oupe",
             { { cmd::OpenGroup, "&Ouvrir un groupe", 0, false, Start::Enabled, onWorkspace<openGroup> },
                 { cmd::Scan, "&Balayage", 0, false, Start::Grayed, onWorkspace<scanCommand> },
-                { cmd::GroupConfiguration, "&Configuration", 0, false, Start::Grayed, onWorkspace<showGroupFiles> } } },
+                { cmd::GroupConfiguration, "&Configuration", 0, false, Start::Grayed,
+                    onWorkspace<showGroupFiles> } } },
         { "&Noms",
             { { cmd::OpenClass, "&Ouvrir une classe", 0, false, Start::Enabled, onWorkspace<openClass> },
                 { cmd::Student, "&Elève", 0, false, Start::Grayed, onWorkspace<chooseStudent> },
-                { cmd::StudentHistory, "&Historique élève", 0, false, Start::Grayed, onWorkspace<showStudentHistory> },
+                { cmd::StudentHistory, "&Historique élève", 0, false, Start::Grayed,
+                    onWorkspace<showStudentHistory> },
                 kSeparator,
-                { cmd::BrevetCount, "&Nombre de brevets", 0, false, Start::Enabled, onWorkspace<showBrevetCount> } } },
+                { cmd::BrevetCount, "&Nombre de brevets", 0, false, Start::Enabled,
+                    onWorkspace<showBrevetCount> } } },
         { "&Graphiques",
-            { { cmd::ChartFile, "&Composition du fonds", 0, false, Start::Enabled, onWorkspace<showCollectionChart> },
+            { { cmd::ChartFile, "&Composition du fonds", 0, false, Start::Enabled,
+                  onWorkspace<showCollectionChart> },
                 { cmd::ChartSelection, "Composition de la Sélection", 0, false, Start::Grayed,
                     onWorkspace<showSelectionChart> },
                 kSeparator,
-                { cmd::ChartStudent, "Graphique &Elève", 0, false, Start::Grayed, onWorkspace<showStudentChart> },
-                { cmd::ChartClass, "&Graphique Classe", 0, false, Start::Grayed, onWorkspace<showClassChart> } } },
+                { cmd::ChartStudent, "Graphique &Elève", 0, false, Start::Grayed,
+                    onWorkspace<showStudentChart> },
+                { cmd::ChartClass, "&Graphique Classe", 0, false, Start::Grayed,
+                    onWorkspace<showClassChart> } } },
         { "&Banques",
-            { { cmd::OfferersBank, "Fichier &Offreurs", 0, false, Start::Grayed, onWorkspace<chooseOffererBank> },
+            { { cmd::OfferersBank, "Fichier &Offreurs", 0, false, Start::Grayed,
+                  onWorkspace<chooseOffererBank> },
                 { cmd::ClassificationBank, "Fichier &Classification", 0, false, Start::Grayed,
                     onWorkspace<chooseClassificationBank> },
                 { cmd::BanksConfiguration, "C&onfiguration", 0, false, Start::Enabled,
                     onWorkspace<showBankConfiguration> } } },
         { "&Doc",
-            { { cmd::About, "&A propos de", 0, false, Start::Enabled, [](Workspace &, WindowCommands &w) { w.showAbout(); } },
-                { cmd::Help, "A&ide", 0, false, Start::Enabled, [](Workspace &, WindowCommands &w) { w.showHelp(); } },
+            { { cmd::About, "&A propos de", 0, false, Start::Enabled,
+                  [](Workspace &, WindowCommands &w) { w.showAbout(); } },
+                { cmd::Help, "A&ide", 0, false, Start::Enabled,
+                    [](Workspace &, WindowCommands &w) { w.showHelp(); } },
                 { cmd::Memory, "&Mémoire", 0, false, Start::Enabled,
                     [](Workspace &, WindowCommands &w) { w.showMemory(); } } } },
     };

@@ -14,7 +14,12 @@ namespace tav {
 struct Workspace;
 
 // How a command is when the program starts.
-enum class Start { Enabled, Grayed, Checked };
+enum class Start
+{
+    Enabled,
+    Grayed,
+    Checked
+};
 
 struct Command
 {

@@ -1,8 +1,8 @@
 #include "session/complement_info.h"
 
+#include "session/brevet_history_commands.h"
 #include "session/card_views.h"
 #include "students/brevet_history.h"
-#include "session/brevet_history_commands.h"
 
 #include <sys/stat.h>
 
@@ -43,13 +43,15 @@ CardRecord *target(const CardList &list, ComplementMove where)
             return nullptr;
         if (l == 0)
             return CardList::previousSorted(cur);
-        return rankAt(cur, l) <= 1 ? nullptr : walkToRank(CardList::previousSorted(cur), false, l, rankAt(cur, l) - 1u);
+        return rankAt(cur, l) <= 1 ? nullptr
+                                   : walkToRank(CardList::previousSorted(cur), false, l, rankAt(cur, l) - 1u);
     case ComplementMove::Next:
         if (!CardList::nextSorted(cur))
             return nullptr;
         if (l == 0)
             return CardList::nextSorted(cur);
-        return rankAt(cur, l) >= count ? nullptr : walkToRank(CardList::nextSorted(cur), true, l, rankAt(cur, l) + 1u);
+        return rankAt(cur, l) >= count ? nullptr
+                                       : walkToRank(CardList::nextSorted(cur), true, l, rankAt(cur, l) + 1u);
     case ComplementMove::Last:
         if (!CardList::nextSorted(cur))
             return nullptr;

@@ -25,8 +25,8 @@ public:
     // "dialog_3" (Classement des fiches): `labels` are the nine sortable fields' label texts
     // (UTF-8) in the dialog's order, `selected` the indexes 0..8 of the current keys in key order.
     // Answers the new keys as indexes into `labels`, or nullopt when cancelled.
-    virtual std::optional<std::vector<int>> runSortKeys(const std::vector<std::string> &labels,
-                                                        const std::vector<int> &selected)
+    virtual std::optional<std::vector<int>> runSortKeys(
+        const std::vector<std::string> &labels, const std::vector<int> &selected)
         = 0;
 
     // "dialog_7" (Suppression d'une fiche): its OK calls `confirm` with true for the

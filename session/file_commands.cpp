@@ -1,20 +1,20 @@
 #include "session/file_commands.h"
 
-#include "banks/offerer_bank.h"
-#include "session/offerer_bank_commands.h"
 #include "banks/classification_bank.h"
-#include "session/classification_bank_commands.h"
+#include "banks/offerer_bank.h"
 #include "cards/card_file.h"
 #include "common/file_io.h"
 #include "common/file_lookup.h"
 #include "common/services.h"
 #include "search/selection.h"
-#include "session/selection_commands.h"
-#include "session/card_views.h"
-#include "students/brevet_history.h"
 #include "session/brevet_history_commands.h"
-#include "students/classes.h"
+#include "session/card_views.h"
+#include "session/classification_bank_commands.h"
+#include "session/offerer_bank_commands.h"
+#include "session/selection_commands.h"
 #include "session/student_commands.h"
+#include "students/brevet_history.h"
+#include "students/classes.h"
 
 #include <cerrno>
 #include <cstdio>

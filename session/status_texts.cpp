@@ -22,12 +22,16 @@ std::string rankBoxText(const Workspace &ws, int level)
     return rightAligned(card->levelRank[static_cast<std::size_t>(level)]);
 }
 
-std::string totalBoxText(const Workspace &ws) { return "Total : " + rightAligned(ws.cards.cardCount); }
+std::string totalBoxText(const Workspace &ws)
+{
+    return "Total : " + rightAligned(ws.cards.cardCount);
+}
 
 std::string selectionBoxText(const Workspace &ws)
 {
     int level = ws.cards.currentLevel;
-    unsigned long n = (level > 0 && level < kLevelCount) ? ws.cards.levelCount[static_cast<std::size_t>(level)] : 0;
+    unsigned long n
+        = (level > 0 && level < kLevelCount) ? ws.cards.levelCount[static_cast<std::size_t>(level)] : 0;
     return "Sélection : " + rightAligned(n);
 }
 

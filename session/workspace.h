@@ -4,21 +4,21 @@
 // buffer, the search history, the open class, the banks, the command states, and the
 // platform and screen the operations talk to.
 #include "banks/bank_state.h"
-#include "charts/chart_state.h"
 #include "cards/card_list.h"
 #include "cards/entry_view_model.h"
+#include "charts/chart_state.h"
 #include "common/progress.h"
 #include "groups/group_dialogs.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
 #include "print/print_dialogs.h"
+#include "search/search_dialogs.h"
 #include "search/search_state.h"
 #include "session/command_states.h"
 #include "session/dialogs.h"
-#include "search/search_dialogs.h"
-#include "students/student_dialogs.h"
 #include "session/screen.h"
 #include "students/brevet_history_record.h"
+#include "students/student_dialogs.h"
 #include "students/student_records.h"
 
 #include <string>
@@ -34,7 +34,12 @@ class ClassificationDialogs;
 
 struct Workspace
 {
-    Workspace(Platform &p, Screen &s, CardDialogs &d) : platform(p), screen(s), dialogs(d), progress(p) { }
+    Workspace(Platform &p, Screen &s, CardDialogs &d)
+        : platform(p)
+        , screen(s)
+        , dialogs(d)
+        , progress(p)
+    { }
     Workspace(const Workspace &) = delete;
     Workspace &operator=(const Workspace &) = delete;
 
@@ -58,8 +63,8 @@ struct Workspace
     std::string currentPath = kNewFileName; // the open card file (local encoding)
     EntryViewModel entry;
 
-    bool autoNumbering = true;    // menu 309 "Numérotation automatique": new cards are numbered
-    bool levelFieldShown = true;  // menu 310 "Niveau": the card views show the level field
+    bool autoNumbering = true; // menu 309 "Numérotation automatique": new cards are numbered
+    bool levelFieldShown = true; // menu 310 "Niveau": the card views show the level field
     bool valueListsDirty = false; // a definitive deletion moved value-list entries
 
     BrevetHistoryRecord historyBuffer;

@@ -10,9 +10,9 @@ constexpr std::size_t kHistoryRecordSize = 2017;
 
 struct BrevetHistoryRecord
 {
-    std::array<char, 1001> learningMethods{};
-    std::array<char, 1001> validationTests{};
-    std::array<char, 13> studentFile{};
+    std::array<char, 1001> learningMethods {};
+    std::array<char, 1001> validationTests {};
+    std::array<char, 13> studentFile {};
     std::uint16_t studentEntry = 0;
 
     void clearTexts()

@@ -13,20 +13,21 @@ constexpr std::size_t kStudentHistoryEntrySize = 142;
 
 struct Student
 {
-    std::array<char, 9> name{};
+    std::array<char, 9> name {};
 };
 
 struct StudentHistoryEntry
 {
-    std::array<char, 61> title{};
-    std::array<char, 61> number{};
+    std::array<char, 61> title {};
+    std::array<char, 61> number {};
     std::uint16_t preparedYear = 0, preparedMonth = 0, preparedDay = 0, preparedDayOfWeek = 0;
     std::uint16_t validatedYear = 0, validatedMonth = 0, validatedDay = 0, validatedDayOfWeek = 0;
 };
 
 std::array<std::uint8_t, kStudentRecordSize> encodeStudent(const Student &student);
 void decodeStudent(const std::uint8_t *bytes, Student &student);
-std::array<std::uint8_t, kStudentHistoryEntrySize> encodeStudentHistoryEntry(const StudentHistoryEntry &entry);
+std::array<std::uint8_t, kStudentHistoryEntrySize> encodeStudentHistoryEntry(
+    const StudentHistoryEntry &entry);
 void decodeStudentHistoryEntry(const std::uint8_t *bytes, StudentHistoryEntry &entry);
 
 // The open class: its students in file order, the current student, the class file's

@@ -1,6 +1,7 @@
 // demo: a complete folder to open in Tavorne at once, made from the readable sources of
-// data/demo (built into the tool, or read from the folder --data names): the classification and offerers banks, two card files with their companions
-// and history files, a class with its students' histories, and a group of the card files.
+// data/demo (built into the tool, or read from the folder --data names): the classification and offerers
+// banks, two card files with their companions and history files, a class with its students' histories, and a
+// group of the card files.
 #include "banks/classification_records.h"
 #include "banks/offerers_bank_records.h"
 #include "cards/sort_order.h"
@@ -201,8 +202,7 @@ bool buildClassification(const Sources &sources, ClassificationBank &bank)
         }
         auto slot = std::find(classes.begin(), classes.end(), lines[i].substr(0, blank));
         if (slot == classes.end() || slot - classes.begin() >= kClassSlotCount) {
-            failAtLine(
-                colorsPath, i + 1, "« " + lines[i].substr(0, blank) + " » n'est pas une classe");
+            failAtLine(colorsPath, i + 1, "« " + lines[i].substr(0, blank) + " » n'est pas une classe");
             return false;
         }
         bank.settings.colors[static_cast<std::size_t>(slot - classes.begin())] = *color;
@@ -229,7 +229,8 @@ bool replayHistory(const Sources &sources, std::vector<DemoFile> &files,
 {
     const std::string path = sources.where("historique.csv");
     std::vector<CsvRow> rows;
-    if (!readTable(sources, "historique.csv", { "Fichier", "Élève", "Numéro", "Préparé le", "Validé le" }, rows))
+    if (!readTable(
+            sources, "historique.csv", { "Fichier", "Élève", "Numéro", "Préparé le", "Validé le" }, rows))
         return false;
     std::vector<Preparation> preparations;
     for (const CsvRow &r : rows) {
@@ -320,7 +321,8 @@ bool readFreeTexts(const Sources &sources, std::vector<DemoFile> &files)
 {
     const std::string path = sources.where("renseignements.csv");
     std::vector<CsvRow> rows;
-    if (!readTable(sources, "renseignements.csv", { "Fichier", "Numéro", "Modalités d'apprentissage", "Epreuves validant le brevet" }, rows))
+    if (!readTable(sources, "renseignements.csv",
+            { "Fichier", "Numéro", "Modalités d'apprentissage", "Epreuves validant le brevet" }, rows))
         return false;
     auto recordText = [](const std::string &utf8) {
         std::string ansi = utf8ToAnsi(utf8), out;

@@ -8,7 +8,8 @@
 namespace tav {
 
 DeleteCardDialog::DeleteCardDialog(std::function<bool(bool)> confirm, QWidget *parent)
-    : QDialog(parent), confirm_(std::move(confirm))
+    : QDialog(parent)
+    , confirm_(std::move(confirm))
 {
     setObjectName("dialog_7");
     setWindowTitle(QStringLiteral("Suppression d'une fiche"));

@@ -11,7 +11,8 @@
 namespace tav {
 
 GotoDialog::GotoDialog(std::function<bool(const std::string &)> find, QWidget *parent)
-    : QDialog(parent), find_(std::move(find))
+    : QDialog(parent)
+    , find_(std::move(find))
 {
     setObjectName("dialog_35");
     setWindowTitle(QStringLiteral("Atteindre la fiche"));

@@ -9,8 +9,8 @@
 
 namespace tav {
 
-SortKeysDialog::SortKeysDialog(const std::vector<std::string> &labels, const std::vector<int> &selected,
-                               QWidget *parent)
+SortKeysDialog::SortKeysDialog(
+    const std::vector<std::string> &labels, const std::vector<int> &selected, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName("dialog_3");

@@ -1,8 +1,8 @@
 #include "charts/ui/composition_chart_dialog.h"
 
-#include "session/chart_commands.h"
 #include "charts/chart_drawing.h"
 #include "print/ui/qt_canvas.h"
+#include "session/chart_commands.h"
 #include "session/workspace.h"
 #include "ui/accessible_widgets.h"
 #include "ui/text_convert.h"

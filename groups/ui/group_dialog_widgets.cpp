@@ -1,8 +1,8 @@
 #include "groups/ui/group_dialog_widgets.h"
 
 #include "common/services.h"
-#include "session/group_commands.h"
 #include "groups/group_scan.h"
+#include "session/group_commands.h"
 #include "ui/french_sort.h"
 #include "ui/text_convert.h"
 

@@ -52,7 +52,8 @@ bool QtSearchDialogs::runCotationSearch(const CotationSearchForm &initial,
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtSearchDialogs::runCriteriaSearch(const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &values,
+bool QtSearchDialogs::runCriteriaSearch(
+    const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &values,
     const CriteriaSearchForm &initial, const std::function<AttemptOutcome(const CriteriaSearchForm &)> &ok)
 {
     CriteriaSearchDialog dialog(owner(), values, initial, ok);

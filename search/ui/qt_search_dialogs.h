@@ -30,7 +30,8 @@ public:
         const std::function<std::optional<std::string>()> &pickCode,
         const std::function<AttemptOutcome(const CotationSearchForm &)> &ok) override;
     bool runCriteriaSearch(const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &values,
-        const CriteriaSearchForm &initial, const std::function<AttemptOutcome(const CriteriaSearchForm &)> &ok) override;
+        const CriteriaSearchForm &initial,
+        const std::function<AttemptOutcome(const CriteriaSearchForm &)> &ok) override;
     void runSearchHistory(const std::vector<std::string> &lines) override;
     std::optional<int> runModifyLevel(int levels, const std::function<void()> &showHistory) override;
 

@@ -18,7 +18,8 @@ class SearchHistoryDialog : public QDialog
 public:
     // `lines` are Windows-1252. Button 110 "Imprimer" calls `print` (disabled without one);
     // the dialog stays open.
-    SearchHistoryDialog(QWidget *parent, const std::vector<std::string> &lines, std::function<void()> print = {});
+    SearchHistoryDialog(
+        QWidget *parent, const std::vector<std::string> &lines, std::function<void()> print = {});
 };
 
 class ModifyLevelDialog : public QDialog

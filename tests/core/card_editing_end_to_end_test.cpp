@@ -1,12 +1,12 @@
 // A card file built as a user does: five cards saved, then a new card, three copies, a
 // definitive deletion and a sort on (Intitulé, Numéro), saved and opened again.
-#include "session/card_commands.h"
 #include "cards/sort_order.h"
-#include "session/sort_commands.h"
+#include "session/brevet_history_commands.h"
+#include "session/card_commands.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
+#include "session/sort_commands.h"
 #include "students/brevet_history.h"
-#include "session/brevet_history_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -26,7 +26,7 @@ struct Session
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    Workspace ws{platform, screen, dialogs};
+    Workspace ws { platform, screen, dialogs };
     Session() { buildNewCardList(ws); }
 
     // Types a title in edit 503 of the entry view.
@@ -61,7 +61,7 @@ TEST(CardEditingEndToEnd, NewDuplicateDeleteSortSaveAndReopen)
         Session s;
         newCardFile(s.ws);
         ASSERT_TRUE(s.ws.entry.exists);
-        const char *five[] = {"Lecture", "Calcul", "Natation", "Lecture", "Dessin"};
+        const char *five[] = { "Lecture", "Calcul", "Natation", "Lecture", "Dessin" };
         s.typeTitle(five[0]);
         for (int i = 1; i < 5; ++i) {
             newCard(s.ws);
@@ -88,16 +88,18 @@ TEST(CardEditingEndToEnd, NewDuplicateDeleteSortSaveAndReopen)
         EXPECT_EQ(s.ws.cards.cardCount, 8u);
 
         // Sort on (Intitulé, Numéro): indexes 2 and 0 of the dialog's fields.
-        s.dialogs.sortKeyAnswers.push_back(std::vector<int>{2, 0});
+        s.dialogs.sortKeyAnswers.push_back(std::vector<int> { 2, 0 });
         chooseSortKeys(s.ws);
         titles = s.sorted(FieldTitle);
         numbers = s.sorted(FieldNumber);
         sequence = s.sortedSequence();
-        EXPECT_EQ(titles, (std::vector<std::string>{"Calcul", "Calcul", "Calcul", "Calcul", "Dessin", "Lecture",
-                                                    "Lecture", "Natation"}));
-        EXPECT_EQ(numbers, (std::vector<std::string>{"     6", "     7", "     8", "     9", "     5", "     1",
-                                                     "     4", "     3"}));
-        EXPECT_EQ(sequence, (std::vector<int>{5, 6, 7, 8, 4, 0, 3, 2}));
+        EXPECT_EQ(titles,
+            (std::vector<std::string> {
+                "Calcul", "Calcul", "Calcul", "Calcul", "Dessin", "Lecture", "Lecture", "Natation" }));
+        EXPECT_EQ(numbers,
+            (std::vector<std::string> {
+                "     6", "     7", "     8", "     9", "     5", "     1", "     4", "     3" }));
+        EXPECT_EQ(sequence, (std::vector<int> { 5, 6, 7, 8, 4, 0, 3, 2 }));
         ASSERT_TRUE(saveCardFile(s.ws));
         EXPECT_FALSE(s.ws.cards.fileModified);
     }

@@ -2,12 +2,12 @@
 // special companions, read-only and linked card files, companions of another card file
 // whose name differs by letter case, and a history file of another folder.
 #include "cards/card_file.h"
-#include "session/card_commands.h"
 #include "common/file_io.h"
+#include "session/brevet_history_commands.h"
+#include "session/card_commands.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
 #include "students/brevet_history.h"
-#include "session/brevet_history_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"

@@ -5,8 +5,8 @@
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 
 #include <cerrno>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "session/card_commands.h"
 #include "core/card_fixture.h"
+#include "session/card_commands.h"
 #include "session/card_views.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"

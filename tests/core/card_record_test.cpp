@@ -11,8 +11,8 @@ namespace {
 
 TEST(CardRecordLayout, FieldTableMatchesTheRecord)
 {
-    const int expectedOffsets[] = {0, 90, 101, 122, 183, 187, 200, 216, 247, 278, 309, 340, 361, 382};
-    const int expectedSizes[] = {0, 11, 21, 61, 4, 13, 16, 31, 31, 31, 31, 21, 21, 5};
+    const int expectedOffsets[] = { 0, 90, 101, 122, 183, 187, 200, 216, 247, 278, 309, 340, 361, 382 };
+    const int expectedSizes[] = { 0, 11, 21, 61, 4, 13, 16, 31, 31, 31, 31, 21, 21, 5 };
     for (int i = 1; i <= kFieldCount; ++i) {
         EXPECT_EQ(fieldOffset(i), expectedOffsets[i]) << "field " << i;
         EXPECT_EQ(fieldSize(i), expectedSizes[i]) << "field " << i;
@@ -51,15 +51,15 @@ TEST(CardRecordLayout, EncodesEveryFieldAtItsOffset)
     EXPECT_EQ(img[26], 0xEF);
     EXPECT_EQ(img[27], 0xBE);
     EXPECT_EQ(img[28], 3);
-    EXPECT_EQ(img[82], 1);  // listedFlag[6]
-    EXPECT_EQ(img[89], 1);  // listedFlag[13]
+    EXPECT_EQ(img[82], 1); // listedFlag[6]
+    EXPECT_EQ(img[89], 1); // listedFlag[13]
     EXPECT_EQ(img[83], 0);
     EXPECT_EQ(std::memcmp(img.data() + 122, "Lecture", 8), 0);
     EXPECT_EQ(std::memcmp(img.data() + 382, "2026", 5), 0);
     EXPECT_NE(readU32(img.data() + 387), 0u);
     EXPECT_EQ(readU16(img.data() + 391), 5);
     EXPECT_EQ(readU16(img.data() + 393), 9);
-    for (int off : {0, 1, 2, 3, 395, 396, 397, 398, 399, 403, 406})
+    for (int off : { 0, 1, 2, 3, 395, 396, 397, 398, 399, 403, 406 })
         EXPECT_EQ(img[static_cast<std::size_t>(off)], 0) << off;
 
     card.offererLinks = nullptr;
@@ -91,7 +91,7 @@ TEST(CardRecordLayout, FieldFilledToItsLimitRoundTrips)
 
 TEST(CardRecordLayout, UnterminatedTextsAreCutAtTheirSize)
 {
-    RecordImage img{};
+    RecordImage img {};
     std::memset(img.data() + 90, 'x', 297);
     CardRecord card;
     decodeCard(img, card);
@@ -135,8 +135,16 @@ TEST(NormaliseNumber, FollowsTheInventoryNumberRule)
         const char *in;
         const char *out;
     } cases[] = {
-        {"12", "    12"}, {"007", "     7"}, {"7a", "7a"}, {"-5", "    -5"}, {"  42", "    42"},
-        {"", ""},         {"-", "-"},        {"1234567", "1234567"}, {"+3", "     3"}, {"1 2", "1 2"},
+        { "12", "    12" },
+        { "007", "     7" },
+        { "7a", "7a" },
+        { "-5", "    -5" },
+        { "  42", "    42" },
+        { "", "" },
+        { "-", "-" },
+        { "1234567", "1234567" },
+        { "+3", "     3" },
+        { "1 2", "1 2" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(normaliseNumber(c.in), c.out) << '"' << c.in << '"';
@@ -155,12 +163,12 @@ TEST(UpdateClassMark, FollowsTheClassCodeCharacter)
     EXPECT_EQ(card.classIndex, 1);
     EXPECT_EQ(card.markKind, 1);
 
-    setFieldText(card, FieldClassCode, "123");      // shorter than the position
+    setFieldText(card, FieldClassCode, "123"); // shorter than the position
     updateClassMark(card, h, 1);
     EXPECT_EQ(card.classIndex, kNoClass);
     EXPECT_EQ(card.markKind, 0);
 
-    setFieldText(card, FieldClassCode, "123 5");    // blank at the position
+    setFieldText(card, FieldClassCode, "123 5"); // blank at the position
     card.classIndex = 0;
     updateClassMark(card, h, 1);
     EXPECT_EQ(card.classIndex, kNoClass);
@@ -168,7 +176,7 @@ TEST(UpdateClassMark, FollowsTheClassCodeCharacter)
     setFieldText(card, FieldClassCode, "123A");
     updateClassMark(card, h, 2);
     EXPECT_EQ(card.classIndex, 0);
-    setFieldText(card, FieldClassCode, "123Q");     // no such class: loses the one it had
+    setFieldText(card, FieldClassCode, "123Q"); // no such class: loses the one it had
     updateClassMark(card, h, 2);
     EXPECT_EQ(card.classIndex, kNoClass);
     EXPECT_EQ(card.markKind, 0);

@@ -1,10 +1,10 @@
-#include "session/chart_commands.h"
 #include "charts/chart_drawing.h"
 #include "charts/composition_chart.h"
 #include "common/ansi.h"
 #include "common/services.h"
-#include "students/classes.h"
+#include "session/chart_commands.h"
 #include "session/student_commands.h"
+#include "students/classes.h"
 
 #include "core/search_fixture.h"
 #include "support/fake_chart_dialogs.h"

@@ -1,11 +1,11 @@
 #include "classification_fixture.h"
 
 #include "banks/classification_bank.h"
-#include "session/classification_bank_commands.h"
-#include "session/classification_commands.h"
 #include "banks/classification_walk.h"
 #include "cards/sort_order.h"
 #include "session/card_views.h"
+#include "session/classification_bank_commands.h"
+#include "session/classification_commands.h"
 
 #include <gtest/gtest.h>
 

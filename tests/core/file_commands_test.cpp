@@ -2,9 +2,9 @@
 
 #include "cards/card_file.h"
 #include "common/safe_file.h"
+#include "session/brevet_history_commands.h"
 #include "session/file_commands.h"
 #include "students/brevet_history.h"
-#include "session/brevet_history_commands.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
@@ -71,10 +71,7 @@ struct FileCommandsTest : ::testing::Test
     test::FakeDialogs dialogs;
     Workspace ws { platform, screen, dialogs };
 
-    FileCommandsTest()
-    {
-        buildNewCardList(ws);
-    }
+    FileCommandsTest() { buildNewCardList(ws); }
 
     void open(const std::string &path)
     {

@@ -1,10 +1,10 @@
 #include "card_fixture.h"
 
 #include "common/ansi.h"
-#include "session/group_commands.h"
 #include "groups/group_scan.h"
 #include "print/group_history_printout.h"
 #include "search/word_match.h"
+#include "session/group_commands.h"
 #include "support/fake_group_dialogs.h"
 #include "support/fixtures.h"
 #include "support/recording_canvas.h"

@@ -4,8 +4,8 @@
 #include "core/card_fixture.h"
 #include "print/history_printouts.h"
 #include "print/page_layout.h"
-#include "session/print_commands.h"
 #include "print/sheet_printouts.h"
+#include "session/print_commands.h"
 #include "support/fake_print_dialogs.h"
 #include "support/recording_canvas.h"
 

@@ -1,8 +1,8 @@
 #include "cards/sort_order.h"
-#include "session/sort_commands.h"
 #include "common/ansi.h"
 #include "core/card_fixture.h"
 #include "session/card_views.h"
+#include "session/sort_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "common/file_io.h"
-#include "students/brevet_history.h"
-#include "session/brevet_history_commands.h"
-#include "students/brevets.h"
 #include "session/brevet_commands.h"
-#include "students/classes.h"
+#include "session/brevet_history_commands.h"
 #include "session/student_commands.h"
+#include "students/brevet_history.h"
+#include "students/brevets.h"
+#include "students/classes.h"
 
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -335,8 +335,8 @@ TEST_F(BrevetsTest, ValidateEmptiesTheRecordAndDatesTheEntry)
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages.at(0),
         (test::RecordedMessage { MessageOwner::MainWindow,
-            "Validation du brevet   \r\nLecture à voix haute\r\n   \r\nELEVEA.CM2", "Confirmation Validation ",
-            MessageIcon::Question, MessageButtons::YesNo }));
+            "Validation du brevet   \r\nLecture à voix haute\r\n   \r\nELEVEA.CM2",
+            "Confirmation Validation ", MessageIcon::Question, MessageButtons::YesNo }));
 
     EXPECT_EQ(readBytes(historyPath()), historyWithEmptyRecord());
 

@@ -37,8 +37,8 @@ public:
         }
         return false;
     }
-    std::optional<std::vector<int>> runSortKeys(const std::vector<std::string> &,
-                                                const std::vector<int> &) override
+    std::optional<std::vector<int>> runSortKeys(
+        const std::vector<std::string> &, const std::vector<int> &) override
     {
         runs.push_back("sort");
         if (sortKeyAnswers.empty())

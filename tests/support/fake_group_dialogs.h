@@ -2,8 +2,8 @@
 // Scripted group dialogs: the scan dialog answers from a queue of forms, the scan window
 // can ask to stop after a given number of files, and what the other dialogs were shown is
 // recorded.
-#include "session/group_commands.h"
 #include "groups/group_dialogs.h"
+#include "session/group_commands.h"
 
 #include <deque>
 #include <functional>

@@ -12,7 +12,9 @@ namespace {
 class FakeProgressWindow : public ProgressWindow
 {
 public:
-    explicit FakeProgressWindow(RecordedProgress *log) : log_(log) { }
+    explicit FakeProgressWindow(RecordedProgress *log)
+        : log_(log)
+    { }
     ~FakeProgressWindow() override { log_->closed = true; }
     void setText(const std::string &text) override { log_->texts.push_back(text); }
     void drawBar(int steps) override { log_->bars.push_back(steps); }
@@ -96,10 +98,10 @@ void PrintTo(const RecordedMessage &message, std::ostream *out)
          << ", MessageButtons::" << buttonsName(message.buttons) << "}";
 }
 
-MessageAnswer FakePlatform::messageBox(MessageOwner owner, const std::string &text, const std::string &caption,
-                                       MessageIcon icon, MessageButtons buttons)
+MessageAnswer FakePlatform::messageBox(MessageOwner owner, const std::string &text,
+    const std::string &caption, MessageIcon icon, MessageButtons buttons)
 {
-    messages.push_back({owner, text, caption, icon, buttons});
+    messages.push_back({ owner, text, caption, icon, buttons });
     if (buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     if (!answers.empty()) {

@@ -49,8 +49,8 @@ public:
     std::vector<std::string> unscriptedQuestions;
 
     std::int64_t memory = 64 * 1024 * 1024;
-    CalendarDate date{2026, 12, 22, 2};
-    TimeOfDay time{11, 5};
+    CalendarDate date { 2026, 12, 22, 2 };
+    TimeOfDay time { 11, 5 };
 
     std::vector<RecordedMessage> messages;
     int beeps = 0;
@@ -63,7 +63,7 @@ public:
     int waitCursorCalls = 0;
 
     MessageAnswer messageBox(MessageOwner owner, const std::string &text, const std::string &caption,
-                             MessageIcon icon, MessageButtons buttons) override;
+        MessageIcon icon, MessageButtons buttons) override;
     void beep() override { ++beeps; }
     std::int64_t freeMemory() override { return memory; }
     CalendarDate today() override { return date; }

@@ -10,7 +10,8 @@ namespace tav::test {
 class FakeScreen : public Screen
 {
 public:
-    std::vector<std::string> calls; // "rank 0", "total", "selection", "class", "student", "entry", "display" ...
+    std::vector<std::string>
+        calls; // "rank 0", "total", "selection", "class", "student", "entry", "display" ...
     std::string title;
     bool entryShown = false;
     bool levelFieldVisible = true;

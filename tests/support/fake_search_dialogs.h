@@ -30,7 +30,8 @@ public:
     bool pressHistoryInModify = false;
 
     // What the dialogs were given and what their OK presses led to.
-    std::vector<std::string> runs; // "title", "student", "brevets", "cotation", "criteria", "history", "modify"
+    std::vector<std::string>
+        runs; // "title", "student", "brevets", "cotation", "criteria", "history", "modify"
     std::vector<std::string> titles, students, classes;
     std::string rangeText;
     TitleSearchForm titleInitial;
@@ -84,7 +85,8 @@ public:
         return press(cotationForms, ok);
     }
     bool runCriteriaSearch(const std::array<std::vector<std::string_view>, kCriteriaFieldCount> &values,
-        const CriteriaSearchForm &initial, const std::function<AttemptOutcome(const CriteriaSearchForm &)> &ok) override
+        const CriteriaSearchForm &initial,
+        const std::function<AttemptOutcome(const CriteriaSearchForm &)> &ok) override
     {
         runs.push_back("criteria");
         for (std::size_t i = 0; i < values.size(); ++i)

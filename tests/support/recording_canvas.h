@@ -10,14 +10,21 @@ namespace tav::test {
 
 struct DrawnItem
 {
-    enum Kind { Text, Line, Rectangle, Pie, Icon };
+    enum Kind
+    {
+        Text,
+        Line,
+        Rectangle,
+        Pie,
+        Icon
+    };
     Kind kind = Text;
-    int page = 0;        // from 0, counted by newPage
-    int x1 = 0, y1 = 0;  // text position or first corner, relative to the page (origin added)
-    int x2 = 0, y2 = 0;  // second corner or end point
+    int page = 0; // from 0, counted by newPage
+    int x1 = 0, y1 = 0; // text position or first corner, relative to the page (origin added)
+    int x2 = 0, y2 = 0; // second corner or end point
     int rx1 = 0, ry1 = 0, rx2 = 0, ry2 = 0; // the radial points of a pie, relative to the origin
     std::string text;
-    FontSpec font;       // the font of a text
+    FontSpec font; // the font of a text
     Rgb pen;
     int penWidth = 0;
     Rgb brush;
@@ -27,16 +34,16 @@ struct DrawnItem
 class RecordingCanvas : public Canvas
 {
 public:
-    int width = 4800;     // A4-like page at 600 dpi
+    int width = 4800; // A4-like page at 600 dpi
     int height = 6600;
     int resolutionX = 600;
     int resolutionY = 600;
-    int charWidth = 10;   // width of one character of any font
+    int charWidth = 10; // width of one character of any font
     int defaultLineHeight = 50;
     bool refuseNewPage = false;
 
     std::vector<DrawnItem> items;
-    int pages = 1;        // sheets started (the first one included)
+    int pages = 1; // sheets started (the first one included)
 
     int pageWidth() const override { return width; }
     int pageHeight() const override { return height; }
@@ -47,7 +54,8 @@ public:
     // The default font's line height, or the point size at the vertical resolution.
     int lineHeight() const override
     {
-        return font_.face.empty() ? defaultLineHeight : static_cast<int>(font_.points * resolutionY / 72.0 + 0.5);
+        return font_.face.empty() ? defaultLineHeight
+                                  : static_cast<int>(font_.points * resolutionY / 72.0 + 0.5);
     }
     int textWidth(const std::string &text) const override
     {
@@ -142,7 +150,7 @@ public:
     RecordingCanvas canvas;
     int first = 0, last = 0;
     PrintResult answer = PrintResult::Printed; // what print() answers after printing
-    bool printNothing = false;                  // the user cancels the print dialog
+    bool printNothing = false; // the user cancels the print dialog
     int setupCalls = 0;
     std::vector<PrinterKind> kinds;
     std::vector<std::string> jobTitles;

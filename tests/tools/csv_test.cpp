@@ -90,7 +90,8 @@ TEST(CsvImport, WritesACardFileWithItsCompanionsAndHistory)
     EXPECT_EQ(first->sequenceNo, 0);
     EXPECT_EQ(first->markKind, 1);
     EXPECT_EQ(first->classIndex, 0);
-    const CardRecord *last = CardList::nextInFile(CardList::nextInFile(CardList::nextInFile(list.firstCard())));
+    const CardRecord *last
+        = CardList::nextInFile(CardList::nextInFile(CardList::nextInFile(list.firstCard())));
     EXPECT_EQ(last->classIndex, kNoClass); // "X" is no class of the bank
     EXPECT_EQ(last->sequenceNo, 3);
 
@@ -147,8 +148,10 @@ TEST(CsvImport, Refusals)
             "ligne 2 : l'offreur « X » est nommé deux fois" },
         { "student without history", "Intitulé,Obtenu par\nA,ELEVEA.CM2\n",
             "ligne 2 : « Obtenu par » doit être vide" },
-        { "NUL inside a title", std::string("Intitulé\nA\0B\n", 14), "ligne 2 : le champ « Intitulé » contient un caractère nul" },
-        { "NUL inside an offerer", std::string("Intitulé,Offreurs\nA,X\0Y\n", 25), "ligne 2 : un nom d'offreur contient un caractère nul" },
+        { "NUL inside a title", std::string("Intitulé\nA\0B\n", 14),
+            "ligne 2 : le champ « Intitulé » contient un caractère nul" },
+        { "NUL inside an offerer", std::string("Intitulé,Offreurs\nA,X\0Y\n", 25),
+            "ligne 2 : un nom d'offreur contient un caractère nul" },
         { "no card", "Intitulé\n", "aucune fiche" },
         { "nothing at all", "", "pas de ligne d'en-tête" },
     };

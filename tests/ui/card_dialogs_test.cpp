@@ -63,7 +63,7 @@ TEST(SortKeysDialog, AddInsertRemoveThenOkSortsTheCards)
     test::FakePlatform platform;
     MainWindow w(&platform);
     w.show();
-    typeCards(w, {"Lecture", "ABC", "lecture"});
+    typeCards(w, { "Lecture", "ABC", "lecture" });
     QStringList availableAtStart, chosenAtEnd;
     onNextModal([&](QWidget *d) {
         auto *available = d->findChild<QListWidget *>("101");
@@ -83,17 +83,17 @@ TEST(SortKeysDialog, AddInsertRemoveThenOkSortsTheCards)
     EXPECT_EQ(availableAtStart.size(), 9);
     EXPECT_EQ(availableAtStart.front(), QString::fromUtf8("Numéro :"));
     EXPECT_EQ(availableAtStart.back(), QString::fromUtf8("Créateur :"));
-    EXPECT_EQ(chosenAtEnd, QStringList{QString::fromUtf8("Intitulé :")});
+    EXPECT_EQ(chosenAtEnd, QStringList { QString::fromUtf8("Intitulé :") });
     const HeaderRecord &h = *w.workspace().cards.header;
     ASSERT_EQ(h.sortKeyCount, 1);
     EXPECT_EQ(h.sortKeys[0], FieldTitle);
     // One key: equal titles (ignoring case) in reverse file order, after ABC.
-    EXPECT_EQ(sortedTitles(w.workspace()), (std::vector<std::string>{"ABC", "lecture", "Lecture"}));
+    EXPECT_EQ(sortedTitles(w.workspace()), (std::vector<std::string> { "ABC", "lecture", "Lecture" }));
     EXPECT_TRUE(w.workspace().cards.fileModified);
 
     // Reopened, the dialog shows the key chosen; Annuler changes nothing.
     onNextModal([&](QWidget *d) {
-        EXPECT_EQ(texts(d->findChild<QListWidget *>("102")), QStringList{QString::fromUtf8("Intitulé :")});
+        EXPECT_EQ(texts(d->findChild<QListWidget *>("102")), QStringList { QString::fromUtf8("Intitulé :") });
         EXPECT_EQ(d->findChild<QListWidget *>("101")->count(), 8);
         QTest::mouseClick(d->findChild<QPushButton *>("2"), Qt::LeftButton);
     });
@@ -106,12 +106,12 @@ TEST(DeleteCardDialog, NoKeepsItOpenThenYesRemovesTheCard)
     test::FakePlatform platform;
     MainWindow w(&platform);
     w.show();
-    typeCards(w, {"Lecture", "Calcul", "Dessin"});
+    typeCards(w, { "Lecture", "Calcul", "Dessin" });
     Workspace &ws = w.workspace();
     w.dispatch(cmd::Previous); // back to Calcul
     ASSERT_EQ(fieldView(*ws.cards.currentCard, FieldTitle), "Calcul");
 
-    platform.answers = {MessageAnswer::No, MessageAnswer::Yes};
+    platform.answers = { MessageAnswer::No, MessageAnswer::Yes };
     bool stillOpenAfterNo = false, choiceKept = false, mentionCheckedAtStart = false;
     onNextModal([&](QWidget *d) {
         mentionCheckedAtStart = d->findChild<QRadioButton *>("101")->isChecked();
@@ -130,7 +130,7 @@ TEST(DeleteCardDialog, NoKeepsItOpenThenYesRemovesTheCard)
         (test::RecordedMessage { MessageOwner::ActiveDialog, "Confirmation de la suppression",
             "Suppression de la fiche", MessageIcon::Question, MessageButtons::YesNo }));
     EXPECT_EQ(ws.cards.cardCount, 2u);
-    EXPECT_EQ(sortedTitles(ws), (std::vector<std::string>{"Lecture", "Dessin"}));
+    EXPECT_EQ(sortedTitles(ws), (std::vector<std::string> { "Lecture", "Dessin" }));
     EXPECT_EQ(fieldView(*ws.cards.currentCard, FieldTitle), "Dessin"); // its successor
 }
 
@@ -138,7 +138,7 @@ TEST(DuplicateInput, AcceptsTwoDigitsOnlyAndMakesThatManyCopies)
 {
     MainWindow w; // the real input dialog
     w.show();
-    typeCards(w, {"Natation"});
+    typeCards(w, { "Natation" });
     QString typed;
     onNextModal([&](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QString("Dupliquer la fiche"));
@@ -164,7 +164,7 @@ TEST(GotoDialog, EmptyStaysOpenUnknownWarnsKnownMoves)
     test::FakePlatform platform;
     MainWindow w(&platform);
     w.show();
-    typeCards(w, {"Lecture", "Calcul", "Dessin"});
+    typeCards(w, { "Lecture", "Calcul", "Dessin" });
     bool openAfterEmpty = false, openAfterUnknown = false;
     onNextModal([&](QWidget *d) {
         auto *edit = d->findChild<QLineEdit *>("101");
@@ -203,7 +203,8 @@ TEST(OutsideLibrary, IsToldOfEachCardFileInUse)
         w.dispatch(cmd::Open);
     }
     using P = std::optional<std::string>;
-    EXPECT_EQ(platform.outsideLibraryCalls, (std::vector<P>{std::nullopt, std::nullopt, P(path), std::nullopt}));
+    EXPECT_EQ(
+        platform.outsideLibraryCalls, (std::vector<P> { std::nullopt, std::nullopt, P(path), std::nullopt }));
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // Cam" switching the picture, "Développer" opening dialog_22 (Développement d'un niveau) and the nested
 // chart, and the menu command of the main window.
 #include "app/main_window.h"
-#include "session/chart_commands.h"
 #include "charts/ui/composition_chart_dialog.h"
 #include "charts/ui/qt_chart_dialogs.h"
 #include "print/ui/qt_printing_service.h"
+#include "session/chart_commands.h"
 #include "session/workspace.h"
 
 #include "core/search_fixture.h"

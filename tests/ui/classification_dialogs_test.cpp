@@ -2,15 +2,15 @@
 // mouse, the Rang with the scroll bar's arrows, OK and Annuler; the outcome is checked on
 // the card, the header and the searches.
 #include "banks/classification_bank.h"
-#include "session/classification_bank_commands.h"
-#include "session/classification_commands.h"
 #include "banks/ui/bank_file_chooser.h"
 #include "banks/ui/qt_classification_dialogs.h"
 #include "core/classification_fixture.h"
 #include "search/cotation_search.h"
+#include "search/ui/qt_search_dialogs.h"
+#include "session/classification_bank_commands.h"
+#include "session/classification_commands.h"
 #include "session/cotation_search_commands.h"
 #include "session/criteria_search_commands.h"
-#include "search/ui/qt_search_dialogs.h"
 #include "ui/modal_helper.h"
 
 #include <QAbstractButton>
@@ -70,7 +70,8 @@ struct ClassificationDialogsTest : ::testing::Test
     {
         f.ws.classificationDialogs = &qtDialogs;
         f.ws.searchDialogs = &qtSearch;
-        BankLayout { 1, { 0x000000FF, 0x00FF0000 }, {}, std::move(sections) }.write(f.dir.file("stdclass.tcs"));
+        BankLayout { 1, { 0x000000FF, 0x00FF0000 }, {}, std::move(sections) }.write(
+            f.dir.file("stdclass.tcs"));
         CardFileLayout fileLayout;
         fileLayout.header.markCharPos = 5;
         fileLayout.cards = { coteCard(0, "Chant", "796"), coteCard(1, "Herbier", "SB 12"),

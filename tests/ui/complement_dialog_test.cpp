@@ -1,9 +1,9 @@
 // "dialog_6" (Renseignements complémentaires) driven as a user does: typing, the Enter key, the moves between
 // cards, the clipboard buttons, OK and Annuler; the outcome is read in the history file.
 #include "app/main_window.h"
-#include "session/complement_info.h"
 #include "cards/ui/complement_dialog.h"
 #include "core/card_fixture.h"
+#include "session/complement_info.h"
 #include "session/workspace.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"

@@ -2,10 +2,10 @@
 // selected and zoomed, the group history browsed; and the group commands of the main
 // window's menu.
 #include "app/main_window.h"
-#include "session/command_states.h"
 #include "core/card_fixture.h"
-#include "session/group_commands.h"
 #include "groups/ui/group_dialog_widgets.h"
+#include "session/command_states.h"
+#include "session/group_commands.h"
 #include "support/fixtures.h"
 #include "support/recording_canvas.h"
 #include "support/temp_dir.h"

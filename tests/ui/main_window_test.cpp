@@ -25,9 +25,15 @@ namespace {
 
 using test::FakePlatform;
 
-std::string title(const MainWindow &w) { return w.windowTitle().toStdString(); }
+std::string title(const MainWindow &w)
+{
+    return w.windowTitle().toStdString();
+}
 
-QLineEdit *lineEdit(QWidget *view, int id) { return view->findChild<QLineEdit *>(QString::number(id)); }
+QLineEdit *lineEdit(QWidget *view, int id)
+{
+    return view->findChild<QLineEdit *>(QString::number(id));
+}
 
 TEST(MainWindowStartUp, ShowsOneEmptyCardWithTheInitialMenuStates)
 {
@@ -64,9 +70,9 @@ TEST(MainWindowStartUp, ShowsOneEmptyCardWithTheInitialMenuStates)
     EXPECT_EQ(w.action(cmd::DataEntryMode)->text(), QString::fromUtf8("&Mode Saisie\tF9"));
     EXPECT_EQ(w.action(cmd::PrintLabels)->text(), QString::fromUtf8("Impression des &étiquettes"));
 
-    for (int id : {cmd::First, cmd::Previous, cmd::Next, cmd::Last})
+    for (int id : { cmd::First, cmd::Previous, cmd::Next, cmd::Last })
         EXPECT_TRUE(w.button(id)->isEnabled()) << id;
-    for (int id : {cmd::Complement, cmd::Prepared, cmd::Validate})
+    for (int id : { cmd::Complement, cmd::Prepared, cmd::Validate })
         EXPECT_FALSE(w.button(id)->isEnabled()) << id;
     EXPECT_EQ(w.button(cmd::First)->geometry(), QRect(0, 0, 87, 28));
     EXPECT_EQ(w.button(cmd::Validate)->geometry(), QRect(550, 0, 87, 28));

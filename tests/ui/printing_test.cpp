@@ -1,14 +1,14 @@
 // The Qt printing service: real PDF files read back with poppler's pdfinfo and pdftotext,
 // the print dialog's checks, the abort dialog, and the dialogs of the printing commands.
 #include "app/main_window.h"
-#include "session/command_states.h"
 #include "core/card_fixture.h"
-#include "session/print_commands.h"
 #include "print/sheet_printouts.h"
 #include "print/ui/print_service_dialogs.h"
 #include "print/ui/qt_print_dialogs.h"
 #include "print/ui/qt_printing_service.h"
 #include "search/ui/search_history_dialogs.h"
+#include "session/command_states.h"
+#include "session/print_commands.h"
 #include "support/fake_print_dialogs.h"
 #include "support/recording_canvas.h"
 #include "support/temp_dir.h"
@@ -330,7 +330,8 @@ TEST(QtPrinting, MenuCommandsOfTheMainWindowPrintThroughItsPrintingService)
     ws.printing = &service;
     ws.printDialogs = &dialogs;
     dialogs.labelForms.push_back({ "3", "700", "370" });
-    for (int id : { cmd::PrintComplete, cmd::PrintPartial, cmd::PrintQuarters, cmd::PrintLabels, cmd::PrinterSetup }) {
+    for (int id :
+        { cmd::PrintComplete, cmd::PrintPartial, cmd::PrintQuarters, cmd::PrintLabels, cmd::PrinterSetup }) {
         QAction *action = w.findChild<QAction *>(QString::number(id));
         ASSERT_NE(action, nullptr) << id;
         EXPECT_TRUE(action->isEnabled()) << id;

@@ -4,9 +4,9 @@
 #include "app/main_window.h"
 #include "app/selection_indicator.h"
 #include "modal_helper.h"
+#include "session/brevet_history_commands.h"
 #include "session/workspace.h"
 #include "students/brevet_history.h"
-#include "session/brevet_history_commands.h"
 #include "support/fake_platform.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
@@ -26,7 +26,7 @@ using namespace test;
 
 void writeCardFile(const TempDir &dir)
 {
-    const char *titles[] = {"Lire un album", "Nager 25 m", "Lire \xE0 haute voix", "Calcul mental"};
+    const char *titles[] = { "Lire un album", "Nager 25 m", "Lire \xE0 haute voix", "Calcul mental" };
     HeaderLayout header;
     header.historyFileName = "ecole.tv0";
     Bytes file = headerBytes(header);
@@ -36,11 +36,8 @@ void writeCardFile(const TempDir &dir)
         card.sequenceNo = static_cast<std::uint16_t>(i);
         card.levelRank[0] = static_cast<std::uint16_t>(i + 1);
         card.fileRecordNo = static_cast<std::uint16_t>(i + 1);
-        card.fields = {{FieldNumber, "     " + std::to_string(i + 1)},
-                       {FieldTitle, titles[i]},
-                       {FieldCount, "1"},
-                       {FieldAvailability, "disponible"},
-                       {FieldYear, "2026"}};
+        card.fields = { { FieldNumber, "     " + std::to_string(i + 1) }, { FieldTitle, titles[i] },
+            { FieldCount, "1" }, { FieldAvailability, "disponible" }, { FieldYear, "2026" } };
         if (i == 0) {
             card.listedFlag[FieldAvailability] = 1;
             card.listedFlag[FieldYear] = 1;
@@ -58,7 +55,10 @@ void writeCardFile(const TempDir &dir)
     writeBytes(dir.file("CM2.TCL"), cls);
 }
 
-std::string title(const Workspace &ws) { return std::string(fieldView(*ws.cards.currentCard, FieldTitle)); }
+std::string title(const Workspace &ws)
+{
+    return std::string(fieldView(*ws.cards.currentCard, FieldTitle));
+}
 
 TEST(StudentsAndSearchEndToEnd, PrepareValidateThenSearchByClassAndTitleWord)
 {
@@ -81,7 +81,7 @@ TEST(StudentsAndSearchEndToEnd, PrepareValidateThenSearchByClassAndTitleWord)
     EXPECT_TRUE(w.action(cmd::Student)->isEnabled());
 
     // ELEVEA prepares the first and the third brevet.
-    platform.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    platform.answers = { MessageAnswer::Yes, MessageAnswer::Yes };
     w.dispatch(cmd::Prepared);
     w.dispatch(cmd::Next);
     w.dispatch(cmd::Next);
@@ -102,19 +102,19 @@ TEST(StudentsAndSearchEndToEnd, PrepareValidateThenSearchByClassAndTitleWord)
     EXPECT_EQ(w.clientArea()->shownText(StatusBox::Student), QString::fromUtf8("Elève : ELEVEB"));
     w.dispatch(cmd::Previous);
     ASSERT_EQ(title(ws), "Nager 25 m");
-    platform.answers = {MessageAnswer::Yes};
+    platform.answers = { MessageAnswer::Yes };
     w.dispatch(cmd::Prepared);
 
     // The third brevet is validated.
     w.dispatch(cmd::Next);
-    platform.answers = {MessageAnswer::Yes};
+    platform.answers = { MessageAnswer::Yes };
     w.dispatch(cmd::Validate);
     EXPECT_EQ(fieldView(*ws.cards.currentCard, FieldAvailability), "disponible");
     EXPECT_EQ(fieldView(*ws.cards.currentCard, FieldObtainedBy), "");
 
     // The files on disk.
     const std::string history = dir.file("ecole.tv0");
-    const char *expected[] = {"ELEVEA.CM2", "ELEVEB.CM2", "", ""};
+    const char *expected[] = { "ELEVEA.CM2", "ELEVEB.CM2", "", "" };
     for (std::uint32_t n = 0; n < 4; ++n) {
         BrevetHistoryRecord record;
         ASSERT_TRUE(readHistoryRecordAt(history, n, record));
@@ -124,7 +124,7 @@ TEST(StudentsAndSearchEndToEnd, PrepareValidateThenSearchByClassAndTitleWord)
     Bytes a = readBytes(dir.file("ELEVEA.CM2"));
     ASSERT_EQ(a.size(), 2u * 142);
     EXPECT_EQ(getText(a, 0, 61), "Lire un album");
-    EXPECT_EQ(getU16(a, 130), 0);                         // not validated
+    EXPECT_EQ(getU16(a, 130), 0); // not validated
     EXPECT_EQ(getText(a, 142, 61), "Lire \xE0 haute voix");
     EXPECT_EQ(getU16(a, 142 + 130), platform.date.year); // validated today
     EXPECT_EQ(getU16(a, 142 + 122), platform.date.year);

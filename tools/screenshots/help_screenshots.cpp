@@ -360,9 +360,12 @@ int main(int argc, char **argv)
     shot.run(cmd::BrevetCount, picture(QStringLiteral("dialogue-nombre-brevets")));
 
     // Graphiques of the whole file, the student and the class
-    shot.run(cmd::ChartFile, picture(QStringLiteral("dialogue-composition-fonds")), QStringLiteral("graphique-fonds"));
-    shot.run(cmd::ChartStudent, picture(QStringLiteral("dialogue-graphique-eleve")), QStringLiteral("graphique-eleve"));
-    shot.run(cmd::ChartClass, picture(QStringLiteral("dialogue-graphique-classe")), QStringLiteral("graphique-classe"));
+    shot.run(cmd::ChartFile, picture(QStringLiteral("dialogue-composition-fonds")),
+        QStringLiteral("graphique-fonds"));
+    shot.run(cmd::ChartStudent, picture(QStringLiteral("dialogue-graphique-eleve")),
+        QStringLiteral("graphique-eleve"));
+    shot.run(cmd::ChartClass, picture(QStringLiteral("dialogue-graphique-classe")),
+        QStringLiteral("graphique-classe"));
 
     // Recherche: the other searches pictured and cancelled, then a title word kept
     shot.run(cmd::SearchStudent, picture(QStringLiteral("dialogue-recherche-eleve")));
