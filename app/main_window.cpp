@@ -42,7 +42,7 @@
 
 namespace tav {
 
-MainWindow::MainWindow(Platform *platform)
+MainWindow::MainWindow(Platform *platform, const MainWindowDialogs &replacements)
 {
     if (!platform) {
         ownPlatform_ = std::make_unique<QtPlatform>(this);
@@ -50,28 +50,26 @@ MainWindow::MainWindow(Platform *platform)
     }
     platform_ = platform;
     cardDialogs_ = std::make_unique<QtCardDialogs>(this);
-    ws_ = std::make_unique<Workspace>(*platform_, *this, *cardDialogs_);
-    setObjectName("MainWindow");
-    setWindowIcon(QIcon(QStringLiteral(":/icons/tavorne.png")));
-
     auto searchDialogs = std::make_unique<QtSearchDialogs>(this);
     searchDialogs->printHistory = [this] { printSearchHistory(*ws_); };
     searchDialogs_ = std::move(searchDialogs);
-    ws_->searchDialogs = searchDialogs_.get();
     printing_ = std::make_unique<QtPrintingService>(this, *platform_);
-    ws_->printing = printing_.get();
     printDialogs_ = std::make_unique<QtPrintDialogs>(this);
-    ws_->printDialogs = printDialogs_.get();
-    studentDialogs_ = std::make_unique<QtStudentDialogs>(this, *ws_);
-    ws_->studentDialogs = studentDialogs_.get();
+    auto studentDialogs = std::make_unique<QtStudentDialogs>(this);
+    studentDialogs->printHistory = [this] { printStudentHistory(*ws_); };
+    studentDialogs_ = std::move(studentDialogs);
     chartDialogs_ = std::make_unique<QtChartDialogs>(this);
-    ws_->chartDialogs = chartDialogs_.get();
     offererDialogs_ = std::make_unique<QtOffererDialogs>(this);
-    ws_->offererDialogs = offererDialogs_.get();
     classificationDialogs_ = std::make_unique<QtClassificationDialogs>(this);
-    ws_->classificationDialogs = classificationDialogs_.get();
     groupDialogs_ = std::make_unique<QtGroupDialogs>(this);
-    ws_->groupDialogs = groupDialogs_.get();
+    ws_ = std::make_unique<Workspace>(*platform_, *this, *cardDialogs_,
+        WorkspaceDialogs { *searchDialogs_, *studentDialogs_, *chartDialogs_, *offererDialogs_,
+            replacements.classificationDialogs ? *replacements.classificationDialogs
+                                               : *classificationDialogs_,
+            *groupDialogs_, replacements.printing ? *replacements.printing : *printing_,
+            replacements.printDialogs ? *replacements.printDialogs : *printDialogs_ });
+    setObjectName("MainWindow");
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tavorne.png")));
 
     client_ = new ClientArea(this);
     client_->boxText = [this](StatusBox box, int level) -> std::string {

@@ -34,12 +34,21 @@ class ClassificationDialogs;
 class GroupDialogs;
 struct Workspace;
 
+// Dialogs a test gives the main window instead of its own Qt ones (each one left null
+// is the window's own).
+struct MainWindowDialogs
+{
+    ClassificationDialogs *classificationDialogs = nullptr;
+    PrintingService *printing = nullptr;
+    PrintDialogs *printDialogs = nullptr;
+};
+
 class MainWindow : public QMainWindow, public Screen, public WindowCommands
 {
     Q_OBJECT
 public:
     // `platform` may be given by tests (a fake); by default the Qt platform is used.
-    explicit MainWindow(Platform *platform = nullptr);
+    explicit MainWindow(Platform *platform = nullptr, const MainWindowDialogs &replacements = {});
     ~MainWindow() override;
 
     Workspace &workspace() { return *ws_; }
@@ -85,8 +94,8 @@ private:
 
     std::unique_ptr<Platform> ownPlatform_;
     Platform *platform_ = nullptr;
-    std::unique_ptr<CardDialogs> cardDialogs_; // declared before the workspace: it outlives it
-    std::unique_ptr<Workspace> ws_;
+    // The dialogs are declared before the workspace: they outlive it.
+    std::unique_ptr<CardDialogs> cardDialogs_;
     std::unique_ptr<SearchDialogs> searchDialogs_;
     std::unique_ptr<StudentDialogs> studentDialogs_;
     std::unique_ptr<ChartDialogs> chartDialogs_;
@@ -95,6 +104,7 @@ private:
     std::unique_ptr<OffererDialogs> offererDialogs_;
     std::unique_ptr<ClassificationDialogs> classificationDialogs_;
     std::unique_ptr<GroupDialogs> groupDialogs_;
+    std::unique_ptr<Workspace> ws_;
     ClientArea *client_ = nullptr;
     CardEntryView *entryView_ = nullptr;
     CardDisplayView *displayView_ = nullptr;

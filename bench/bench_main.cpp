@@ -14,6 +14,7 @@
 #include "session/selection_commands.h"
 #include "session/sort_commands.h"
 #include "session/title_search_commands.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -85,9 +86,8 @@ public:
 struct Session
 {
     Session()
-        : ws(platform, screen, dialogs)
+        : ws(platform, screen, dialogs, fakes.all(searchDialogs))
     {
-        ws.searchDialogs = &searchDialogs;
         platform.defaultAnswer = MessageAnswer::Ok;
         buildNewCardList(ws);
     }
@@ -101,6 +101,7 @@ struct Session
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
     TimedSearchDialogs searchDialogs;
+    test::FakeDialogSet fakes;
     Workspace ws;
 };
 

@@ -5,6 +5,7 @@
 #include "charts/composition_chart.h"
 #include "session/chart_commands.h"
 #include "session/file_commands.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -24,7 +25,7 @@ namespace {
 struct ChartSession
 {
     ChartSession()
-        : ws(platform, screen, dialogs)
+        : ws(platform, screen, dialogs, fakes.all())
     {
         static test::TempDir folder;
         static const LargeCardFile file = makeLargeCardFile(folder.path().string());
@@ -46,6 +47,7 @@ struct ChartSession
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
+    test::FakeDialogSet fakes;
     Workspace ws;
     bool ok = false;
 };

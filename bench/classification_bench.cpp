@@ -10,6 +10,7 @@
 #include "session/criteria_search_commands.h"
 #include "session/file_commands.h"
 #include "session/selection_commands.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -78,9 +79,8 @@ private:
 struct Opened
 {
     Opened()
-        : ws(platform, screen, dialogs)
+        : ws(platform, screen, dialogs, fakes.all(searchDialogs))
     {
-        ws.searchDialogs = &searchDialogs;
         buildNewCardList(ws);
         file = makeLargeCardFile(folder.path().string());
         platform.openPaths.push_back(file.path);
@@ -94,6 +94,7 @@ struct Opened
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
     TimedDialogs searchDialogs;
+    test::FakeDialogSet fakes;
     Workspace ws;
 };
 

@@ -6,6 +6,7 @@
 
 #include "groups/group_scan.h"
 #include "session/group_commands.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -55,7 +56,8 @@ void BM_GroupTitleScan(benchmark::State &state)
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    Workspace ws(platform, screen, dialogs);
+    test::FakeDialogSet fakes;
+    Workspace ws(platform, screen, dialogs, fakes.all());
     for (const std::string &p : g.paths) {
         GroupMember m;
         setGroupPath(m, p);

@@ -6,6 +6,7 @@
 #include "session/brevet_history_commands.h"
 #include "session/sort_commands.h"
 #include "students/brevet_history.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -96,7 +97,8 @@ LargeCardFile makeLargeCardFile(const std::string &folder, std::uint32_t count)
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    Workspace ws(platform, screen, dialogs);
+    test::FakeDialogSet fakes;
+    Workspace ws(platform, screen, dialogs, fakes.all());
     const std::string path = (std::filesystem::path(folder) / "grand.tvg").string();
     ws.currentPath = path;
 

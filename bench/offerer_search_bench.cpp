@@ -11,6 +11,7 @@
 #include "session/offerer_bank_commands.h"
 #include "session/offerer_search_commands.h"
 #include "session/selection_commands.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -76,9 +77,9 @@ struct OffererSession
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    test::FakeSearchDialogs searchDialogs;
+    test::FakeDialogSet fakes;
     TimedOffererDialogs offererDialogs;
-    Workspace ws { platform, screen, dialogs };
+    Workspace ws { platform, screen, dialogs, fakes.all(offererDialogs) };
     std::string offerer; // the offerer searched
     std::vector<std::string> names; // it and the offerers linked with it
 
@@ -86,8 +87,6 @@ struct OffererSession
     {
         static test::TempDir folder;
         static const LargeCardFile file = makeLargeCardFile(folder.path().string());
-        ws.searchDialogs = &searchDialogs;
-        ws.offererDialogs = &offererDialogs;
         buildNewCardList(ws);
         platform.openPaths.push_back(file.path);
         openCardFile(ws);

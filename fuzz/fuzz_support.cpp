@@ -118,10 +118,8 @@ std::vector<std::string_view> splitInput(const std::uint8_t *data, std::size_t s
 }
 
 Session::Session()
-    : ws(platform, screen, dialogs)
+    : ws(platform, screen, dialogs, fakes.all())
 {
-    ws.searchDialogs = &searchDialogs;
-    ws.studentDialogs = &studentDialogs;
     // Every question an input leads to is answered OK.
     platform.defaultAnswer = MessageAnswer::Ok;
     buildNewCardList(ws);

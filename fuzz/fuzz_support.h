@@ -4,6 +4,7 @@
 // a check that stops the run on a broken invariant, and the walks the targets make over
 // what they loaded.
 #include "session/workspace.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -56,8 +57,9 @@ struct Session
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    test::FakeSearchDialogs searchDialogs;
-    test::FakeStudentDialogs studentDialogs;
+    test::FakeDialogSet fakes;
+    test::FakeSearchDialogs &searchDialogs = fakes.searchDialogs;
+    test::FakeStudentDialogs &studentDialogs = fakes.studentDialogs;
     Workspace ws;
 };
 

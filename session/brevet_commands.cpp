@@ -355,8 +355,7 @@ void showStudentHistory(Workspace &ws)
             MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
-    if (ws.studentDialogs)
-        ws.studentDialogs->runStudentHistory(studentHistoryView(st));
+    ws.studentDialogs.runStudentHistory(studentHistoryView(st));
     freeStudentHistory(st);
 }
 

@@ -69,7 +69,7 @@ std::string brevetRangeText(const Workspace &ws)
 void searchByBrevetCount(Workspace &ws)
 {
     searchCommand(ws, [&ws] {
-        return ws.searchDialogs->runBrevetCountSearch(brevetRangeText(ws), initialForm(ws),
+        return ws.searchDialogs.runBrevetCountSearch(brevetRangeText(ws), initialForm(ws),
             [&ws](const BrevetCountSearchForm &form) { return attempt(ws, form); });
     });
 }

@@ -98,13 +98,13 @@ void editCardOfferers(Workspace &ws)
 {
     ensureOffererBank(ws);
     CardRecord *card = ws.cards.currentCard;
-    if (!ws.offererDialogs || !card)
+    if (!card)
         return;
     std::vector<std::string> bank;
     for (const BankOfferer &o : bankOfferers(ws))
         bank.emplace_back(nameOf(o));
     const std::optional<CardOfferersChoice> choice
-        = ws.offererDialogs->runCardOfferers(bank, offererNames(*card));
+        = ws.offererDialogs.runCardOfferers(bank, offererNames(*card));
     if (!choice)
         return;
 
@@ -137,8 +137,6 @@ void editCardOfferers(Workspace &ws)
 void editOffererLinks(Workspace &ws)
 {
     ensureOffererBank(ws);
-    if (!ws.offererDialogs)
-        return;
     OffererBank &bank = ws.banks.offerers;
     // The offerer behind each item of combo 102, by its index.
     std::vector<BankOfferer *> all;
@@ -160,7 +158,7 @@ void editOffererLinks(Workspace &ws)
         std::vector<std::string> names;
         for (int i : withLinks)
             names.emplace_back(nameOf(*all[static_cast<std::size_t>(i)]));
-        const std::optional<int> chosen = ws.offererDialogs->runLinkedOfferers(names, [&](int j) {
+        const std::optional<int> chosen = ws.offererDialogs.runLinkedOfferers(names, [&](int j) {
             return j >= 0 && j < static_cast<int>(withLinks.size())
                 ? linksOf(withLinks[static_cast<std::size_t>(j)])
                 : std::vector<std::string> {};
@@ -171,7 +169,7 @@ void editOffererLinks(Workspace &ws)
         return LinkedOffererChoice { item, linksOf(item) };
     };
     const std::optional<OffererLinksChoice> choice
-        = ws.offererDialogs->runOffererLinks(items, linksOf, chooseLinked);
+        = ws.offererDialogs.runOffererLinks(items, linksOf, chooseLinked);
     if (!choice || choice->offerer < 0 || choice->offerer >= static_cast<int>(all.size()))
         return;
     BankOfferer &a = *all[static_cast<std::size_t>(choice->offerer)];
@@ -199,14 +197,12 @@ void editOffererLinks(Workspace &ws)
 void showLinkedOfferers(Workspace &ws)
 {
     ensureOffererBank(ws);
-    if (!ws.offererDialogs)
-        return;
     OffererBank &bank = ws.banks.offerers;
     std::vector<BankOfferer *> withLinks;
     for (BankOfferer &o : bank.offerers)
         if (o.firstLink)
             withLinks.push_back(&o);
-    ws.offererDialogs->runLinkedOfferers(bankNames(withLinks), [&](int i) {
+    ws.offererDialogs.runLinkedOfferers(bankNames(withLinks), [&](int i) {
         return i >= 0 && i < static_cast<int>(withLinks.size())
             ? linkedOffererNames(bank, *withLinks[static_cast<std::size_t>(i)])
             : std::vector<std::string> {};
@@ -215,9 +211,8 @@ void showLinkedOfferers(Workspace &ws)
 
 void showOffererLinks(Workspace &ws, const BankOfferer &offerer)
 {
-    if (ws.offererDialogs)
-        ws.offererDialogs->runOffererLinkList(
-            std::string(nameOf(offerer)), linkedOffererNames(ws.banks.offerers, offerer));
+    ws.offererDialogs.runOffererLinkList(
+        std::string(nameOf(offerer)), linkedOffererNames(ws.banks.offerers, offerer));
 }
 
 } // namespace tav

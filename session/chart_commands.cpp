@@ -38,8 +38,7 @@ ChartSource chartSource(Workspace &ws)
 void runChart(Workspace &ws, CompositionChart &chart)
 {
     chart.setupChart(chartSource(ws));
-    if (ws.chartDialogs)
-        ws.chartDialogs->runChart(ws, chart);
+    ws.chartDialogs.runChart(ws, chart);
     chart.closeChart(ws.charts);
 }
 
@@ -114,9 +113,7 @@ void developCategory(Workspace &ws, CompositionChart &chart)
     for (const ChartCategory &c : chart.categories)
         if (!c.merged)
             labels.push_back(c.label);
-    if (!ws.chartDialogs)
-        return;
-    if (!ws.chartDialogs->runDevelop(
+    if (!ws.chartDialogs.runDevelop(
             labels, [&chart](const std::string &text) { return chart.chooseCategory(text); }))
         return;
     std::unique_ptr<CompositionChart> nested = chart.makeNested();
@@ -143,11 +140,6 @@ void printChart(Workspace &ws, const CompositionChart &chart)
         ws.platform.beep();
         return;
     }
-    if (!ws.printing) {
-        // No printer object to print with: refused like a chart without category.
-        ws.platform.beep();
-        return;
-    }
     ChartPrintout::Page page;
     page.title = chartTitle(chart.caption);
     page.path = ws.currentPath;
@@ -155,7 +147,7 @@ void printChart(Workspace &ws, const CompositionChart &chart)
     page.screenDpiX = ws.screenDpiX;
     page.screenDpiY = ws.screenDpiY;
     ChartPrintout printout(chart, page);
-    ws.printing->print(PrinterKind::Chart, printout);
+    ws.printing.print(PrinterKind::Chart, printout);
 }
 
 } // namespace tav

@@ -53,13 +53,13 @@ void classifyCard(Workspace &ws)
 {
     commitBeforeCommand(ws);
     CardRecord *card = ws.cards.currentCard;
-    if (!card || !ws.cards.header || !ws.classificationDialogs)
+    if (!card || !ws.cards.header)
         return;
     ensureClassificationBank(ws);
 
     HeaderRecord &header = *ws.cards.header;
     CotationWalk walk(ws.banks.classification.entries, fieldView(*card, FieldClassCode), header.markCharPos);
-    if (!ws.classificationDialogs->runCotation(walk))
+    if (!ws.classificationDialogs.runCotation(walk))
         return;
 
     const std::string cote = walk.cote();
@@ -80,11 +80,11 @@ void classifyCard(Workspace &ws)
 void chooseClassificationBank(Workspace &ws)
 {
     commitBeforeCommand(ws);
-    if (!ws.cards.header || !ws.classificationDialogs)
+    if (!ws.cards.header)
         return;
     const std::string folder = folderOf(ws.currentPath);
     const std::vector<std::string> files = listBankFiles(folder, "TCS");
-    const std::optional<std::string> chosen = ws.classificationDialogs->chooseBankFile(folder, files);
+    const std::optional<std::string> chosen = ws.classificationDialogs.chooseBankFile(folder, files);
     // Only a name of the list is taken (letter case ignored), so never a path elsewhere.
     if (!chosen || !isPlainFileName(*chosen)
         || std::none_of(files.begin(), files.end(),
@@ -101,18 +101,16 @@ void chooseClassificationBank(Workspace &ws)
 
 void showBankConfiguration(Workspace &ws)
 {
-    if (!ws.cards.header || !ws.classificationDialogs)
+    if (!ws.cards.header)
         return;
-    ws.classificationDialogs->runBankConfiguration(std::string(fixedText(ws.cards.header->offererBankName)),
+    ws.classificationDialogs.runBankConfiguration(std::string(fixedText(ws.cards.header->offererBankName)),
         std::string(fixedText(ws.cards.header->classificationBankName)));
 }
 
 std::optional<std::string> pickClassificationCode(Workspace &ws)
 {
-    if (!ws.classificationDialogs)
-        return std::nullopt;
     CodeWalk walk(ws.banks.classification.entries);
-    if (!ws.classificationDialogs->runPickCode(walk))
+    if (!ws.classificationDialogs.runPickCode(walk))
         return std::nullopt;
     std::string code = walk.result();
     if (code.empty())

@@ -49,7 +49,7 @@ void searchByCotation(Workspace &ws)
     // The bank is loaded before the dialog opens, for the button "Classification".
     searchCommand(ws, [&ws] {
         ensureClassificationBank(ws);
-        return ws.searchDialogs->runCotationSearch(
+        return ws.searchDialogs.runCotationSearch(
             initialForm(ws), [&ws] { return pickClassificationCode(ws); },
             [&ws](const CotationSearchForm &form) { return attempt(ws, form); });
     });

@@ -85,7 +85,7 @@ void searchByCriteria(Workspace &ws)
         std::array<std::vector<std::string_view>, kCriteriaFieldCount> values;
         for (std::size_t i = 0; i < values.size(); ++i)
             values[i] = choices[i].entries();
-        return ws.searchDialogs->runCriteriaSearch(values, initialForm(ws),
+        return ws.searchDialogs.runCriteriaSearch(values, initialForm(ws),
             [&ws, &choices](const CriteriaSearchForm &form) { return attempt(ws, choices, form); });
     });
 }

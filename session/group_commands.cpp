@@ -55,12 +55,10 @@ bool openGroup(Workspace &ws)
 
 void showGroupFiles(Workspace &ws)
 {
-    if (!ws.groupDialogs)
-        return;
     std::vector<std::string> paths;
     for (const GroupMember &m : ws.groups.members)
         paths.push_back(memberLocalPath(m));
-    ws.groupDialogs->runGroupFiles(ws.groups.groupPath, paths);
+    ws.groupDialogs.runGroupFiles(ws.groups.groupPath, paths);
 }
 
 bool acceptScanCriteria(GroupState &group, const ScanCriteria &form)
@@ -76,11 +74,9 @@ bool acceptScanCriteria(GroupState &group, const ScanCriteria &form)
 
 bool runScanDialog(Workspace &ws)
 {
-    if (!ws.groupDialogs)
-        return false;
     ScanCriteria initial = ws.groups.criteria;
     initial.fieldName = scanFieldNames()[static_cast<std::size_t>(initial.field)];
-    return ws.groupDialogs->runScanCriteria(
+    return ws.groupDialogs.runScanCriteria(
         initial, [&ws](const ScanCriteria &form) { return acceptScanCriteria(ws.groups, form); });
 }
 
@@ -92,7 +88,7 @@ void scanGroup(Workspace &ws)
         m.foundMark = m.zoomMark = 0;
     group.scanStopped = false;
     ws.platform.setWaitCursor(true);
-    std::unique_ptr<ScanWindow> window = ws.groupDialogs ? ws.groupDialogs->openScanWindow() : nullptr;
+    std::unique_ptr<ScanWindow> window = ws.groupDialogs.openScanWindow();
     const int count = static_cast<int>(group.members.size());
     for (int i = 0; i < count; ++i) {
         if (window && window->stopRequested()) {
@@ -110,11 +106,11 @@ void scanGroup(Workspace &ws)
 
 void scanCommand(Workspace &ws)
 {
-    if (!ws.groupDialogs || !runScanDialog(ws))
+    if (!runScanDialog(ws))
         return;
     scanGroup(ws);
     GroupResults results(ws);
-    ws.groupDialogs->runScanResults(results);
+    ws.groupDialogs.runScanResults(results);
 }
 
 GroupResults::GroupResults(Workspace &ws)
@@ -217,18 +213,18 @@ bool GroupResults::zoom(const std::vector<std::string> &selectedLines)
 
 void GroupResults::showHistory()
 {
-    if (!historyEnabled() || !ws_.groupDialogs)
+    if (!historyEnabled())
         return;
-    ws_.groupDialogs->runGroupHistory(ws_.groups.history);
+    ws_.groupDialogs.runGroupHistory(ws_.groups.history);
 }
 
 void GroupResults::printHistory()
 {
-    if (!historyEnabled() || !ws_.printing)
+    if (!historyEnabled())
         return;
     // The card print dialog: its range "Fiches" counts the entries of the history.
     GroupHistoryPrintout printout(ws_.groups.history);
-    ws_.printing->print(PrinterKind::Card, printout);
+    ws_.printing.print(PrinterKind::Card, printout);
 }
 
 } // namespace tav

@@ -187,8 +187,6 @@ void chooseOffererBank(Workspace &ws)
 
 std::optional<std::string> chooseBankFile(Workspace &ws, const std::string &mask)
 {
-    if (!ws.offererDialogs)
-        return std::nullopt;
     const std::string folder = folderOf(mask);
     const std::vector<std::string> files = bankFileChoices(folder, fileNameOf(mask));
     std::error_code ec;
@@ -196,7 +194,7 @@ std::optional<std::string> chooseBankFile(Workspace &ws, const std::string &mask
     if (shown.empty()) {
         shown = std::filesystem::current_path(ec).string();
     }
-    const std::optional<std::string> typed = ws.offererDialogs->runChooseBankFile(shown, files);
+    const std::optional<std::string> typed = ws.offererDialogs.runChooseBankFile(shown, files);
     if (!typed)
         return std::nullopt;
     const std::string text = typed->substr(0, 80);

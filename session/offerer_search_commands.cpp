@@ -141,11 +141,9 @@ void searchByOfferers(Workspace &ws)
 {
     searchCommand(ws, [&ws] {
         ensureOffererBank(ws);
-        if (!ws.offererDialogs)
-            return false;
         std::vector<std::string> reference = offererSearchReference(ws);
         const OffererSearchForm initial = offererSearchInitial(ws, reference);
-        return ws.offererDialogs->runOffererSearch(
+        return ws.offererDialogs.runOffererSearch(
             reference, initial,
             [&ws](const OffererSearchForm &form) { return offererSearchAttempt(ws, form); },
             [&ws](const std::string &name) { showLinksOfName(ws, name); });

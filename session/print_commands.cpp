@@ -42,14 +42,13 @@ std::int16_t labelNumber(const std::string &text)
 
 void setupPrinter(Workspace &ws)
 {
-    if (ws.printing)
-        ws.printing->setupPrinter();
+    ws.printing.setupPrinter();
 }
 
 void printCompleteCards(Workspace &ws)
 {
     commitBeforePrinting(ws);
-    if (!ws.printing || !ws.cards.header)
+    if (!ws.cards.header)
         return;
     // The printout reads each card's free texts through the shared history buffer: what it
     // held before is given back.
@@ -63,20 +62,18 @@ void printCompleteCards(Workspace &ws)
         return std::pair<std::string, std::string>(
             fixedText(ws.historyBuffer.learningMethods), fixedText(ws.historyBuffer.validationTests));
     });
-    ws.printing->print(PrinterKind::Card, printout);
+    ws.printing.print(PrinterKind::Card, printout);
     ws.historyBuffer = kept;
 }
 
 void printPartialCards(Workspace &ws)
 {
     commitBeforePrinting(ws);
-    if (!ws.printing || !ws.cards.header)
+    if (!ws.cards.header)
         return;
     PartialOptions options;
     if (ws.cards.currentLevel > 0) {
-        if (!ws.printDialogs)
-            return;
-        std::optional<PartialOptions> chosen = ws.printDialogs->runPartialOptions();
+        std::optional<PartialOptions> chosen = ws.printDialogs.runPartialOptions();
         if (!chosen)
             return;
         options = *chosen;
@@ -90,16 +87,16 @@ void printPartialCards(Workspace &ws)
     if (options.withHistory)
         lines = historyTexts(ws.search.history);
     PartialPrintout printout(ws.cards, options, std::move(lines));
-    ws.printing->print(PrinterKind::Card, printout);
+    ws.printing.print(PrinterKind::Card, printout);
 }
 
 void printQuarters(Workspace &ws)
 {
     commitBeforePrinting(ws);
-    if (!ws.printing || !ws.cards.header)
+    if (!ws.cards.header)
         return;
     QuarterPrintout printout(ws.cards);
-    ws.printing->print(PrinterKind::Card, printout);
+    ws.printing.print(PrinterKind::Card, printout);
 }
 
 bool applyLabelSettings(Workspace &ws, const LabelSettingsForm &form)
@@ -129,24 +126,20 @@ bool applyLabelSettings(Workspace &ws, const LabelSettingsForm &form)
 void printLabels(Workspace &ws)
 {
     commitBeforePrinting(ws);
-    if (!ws.printDialogs || !ws.cards.header)
+    if (!ws.cards.header)
         return;
     const HeaderRecord &h = *ws.cards.header;
     const LabelSettingsForm initial { std::to_string(h.labelsPerLine), std::to_string(h.labelPitchX),
         std::to_string(h.labelPitchY) };
-    if (!ws.printDialogs->runLabelSettings(
+    if (!ws.printDialogs.runLabelSettings(
             initial, [&ws](const LabelSettingsForm &form) { return applyLabelSettings(ws, form); }))
         return;
-    if (!ws.printing)
-        return;
     LabelPrintout printout(ws.cards);
-    ws.printing->print(PrinterKind::Label, printout);
+    ws.printing.print(PrinterKind::Label, printout);
 }
 
 void printSearchHistory(Workspace &ws)
 {
-    if (!ws.printing)
-        return;
     InputRequest request;
     request.caption = "Historique de la recherche";
     request.prompt = "Nom (facultatif)";
@@ -154,20 +147,18 @@ void printSearchHistory(Workspace &ws)
     std::string name = ws.platform.inputText(request).value_or(std::string());
     trimRight(name);
     SearchHistoryPrintout printout(ws.platform, ws.currentPath, searchHistoryLines(ws.search.history), name);
-    ws.printing->print(PrinterKind::History, printout);
+    ws.printing.print(PrinterKind::History, printout);
 }
 
 void printStudentHistory(Workspace &ws)
 {
-    if (!ws.printing || !ws.printDialogs)
-        return;
-    const std::optional<bool> all = ws.printDialogs->runStudentHistoryChoice();
+    const std::optional<bool> all = ws.printDialogs.runStudentHistoryChoice();
     if (!all)
         return;
     const StudentState &st = ws.students;
     const std::string file = st.currentStudent ? studentFileName(st, *st.currentStudent) : std::string();
     StudentHistoryPrintout printout(ws.platform, file, st.studentHistory, *all);
-    ws.printing->print(PrinterKind::General, printout);
+    ws.printing.print(PrinterKind::General, printout);
 }
 
 } // namespace tav

@@ -161,8 +161,6 @@ void searchCommand(Workspace &ws, const std::function<bool()> &runDialog)
             "Sélection impossible", MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
-    if (!ws.searchDialogs)
-        return;
     if (runDialog()) {
         if (ws.entry.exists)
             leaveDataEntryMode(ws);
@@ -187,8 +185,7 @@ std::vector<const SearchHistoryEntry *> modifiedGroupEntries(const Workspace &ws
 
 void showSearchHistory(Workspace &ws)
 {
-    if (ws.searchDialogs)
-        ws.searchDialogs->runSearchHistory(historyTexts(ws.search.history));
+    ws.searchDialogs.runSearchHistory(historyTexts(ws.search.history));
 }
 
 void cancelSelections(Workspace &ws)
@@ -222,10 +219,10 @@ void modifyLevel(Workspace &ws)
 {
     CardList &cards = ws.cards;
     SearchState &s = ws.search;
-    if (cards.currentLevel < 1 || s.modifyMode || !ws.searchDialogs)
+    if (cards.currentLevel < 1 || s.modifyMode)
         return;
     std::optional<int> chosen
-        = ws.searchDialogs->runModifyLevel(cards.currentLevel, [&ws] { showSearchHistory(ws); });
+        = ws.searchDialogs.runModifyLevel(cards.currentLevel, [&ws] { showSearchHistory(ws); });
     if (!chosen || *chosen < 1 || *chosen > cards.currentLevel)
         return;
     const int k = *chosen;

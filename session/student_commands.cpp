@@ -62,15 +62,13 @@ bool openClass(Workspace &ws)
 
 bool chooseStudent(Workspace &ws)
 {
-    if (!ws.studentDialogs)
-        return false;
     StudentState &st = ws.students;
     std::vector<std::string> names;
     for (const Student &s : st.studentList)
         names.emplace_back(nameOf(s));
 
     const Student *chosen = nullptr;
-    bool ok = ws.studentDialogs->runChooseStudent(names, [&](const std::string &text) {
+    bool ok = ws.studentDialogs.runChooseStudent(names, [&](const std::string &text) {
         // The combo's text is taken up to 40 characters.
         chosen = findStudent(st, text.substr(0, 40));
         return chosen != nullptr;

@@ -75,7 +75,7 @@ void searchByStudent(Workspace &ws)
             if (classPart(studentText, part))
                 classes.addIfAbsent(part);
         }
-        return ws.searchDialogs->runStudentSearch(students.entries(), classes.entries(), initialForm(ws),
+        return ws.searchDialogs.runStudentSearch(students.entries(), classes.entries(), initialForm(ws),
             [&](const StudentSearchForm &form) { return attempt(ws, students, classes, form); });
     });
 }

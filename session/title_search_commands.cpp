@@ -86,7 +86,7 @@ void searchByTitle(Workspace &ws)
         for (const CardRecord *c : ws.cards.sorted())
             if (inLevel(*c, level))
                 titles.addDistinct(fieldView(*c, FieldTitle));
-        return ws.searchDialogs->runTitleSearch(titles.entries(), initialForm(ws),
+        return ws.searchDialogs.runTitleSearch(titles.entries(), initialForm(ws),
             [&ws, &titles](const TitleSearchForm &form) { return attempt(ws, titles, form); });
     });
 }

@@ -32,12 +32,34 @@ inline constexpr const char *kNewFileName = "Nouveau.tvg";
 
 class ClassificationDialogs;
 
+// The dialogs and the printing service the operations run, given once when the
+// workspace is built.
+struct WorkspaceDialogs
+{
+    SearchDialogs &search;
+    StudentDialogs &students;
+    ChartDialogs &charts;
+    OffererDialogs &offerers;
+    ClassificationDialogs &classification;
+    GroupDialogs &groups;
+    PrintingService &printing;
+    PrintDialogs &print;
+};
+
 struct Workspace
 {
-    Workspace(Platform &p, Screen &s, CardDialogs &d)
+    Workspace(Platform &p, Screen &s, CardDialogs &d, const WorkspaceDialogs &w)
         : platform(p)
         , screen(s)
         , dialogs(d)
+        , searchDialogs(w.search)
+        , studentDialogs(w.students)
+        , chartDialogs(w.charts)
+        , offererDialogs(w.offerers)
+        , classificationDialogs(w.classification)
+        , groupDialogs(w.groups)
+        , printing(w.printing)
+        , printDialogs(w.print)
         , progress(p)
     { }
     Workspace(const Workspace &) = delete;
@@ -46,15 +68,15 @@ struct Workspace
     Platform &platform;
     Screen &screen;
     CardDialogs &dialogs;
-    SearchDialogs *searchDialogs = nullptr;
-    StudentDialogs *studentDialogs = nullptr;
-    ChartDialogs *chartDialogs = nullptr;
-    OffererDialogs *offererDialogs = nullptr;
-    ClassificationDialogs *classificationDialogs = nullptr;
-    GroupDialogs *groupDialogs = nullptr;
+    SearchDialogs &searchDialogs;
+    StudentDialogs &studentDialogs;
+    ChartDialogs &chartDialogs;
+    OffererDialogs &offererDialogs;
+    ClassificationDialogs &classificationDialogs;
+    GroupDialogs &groupDialogs;
     // The printing service of the main window (the printer chosen by "Configurer l'imprimante").
-    PrintingService *printing = nullptr;
-    PrintDialogs *printDialogs = nullptr;
+    PrintingService &printing;
+    PrintDialogs &printDialogs;
     PrintState print;
     Progress progress;
     CommandStates commands;

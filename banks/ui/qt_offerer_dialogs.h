@@ -4,9 +4,9 @@
 // the window given at construction:
 //
 //     QtOffererDialogs offererDialogs(mainWindow);
-//     workspace.offererDialogs = &offererDialogs;
+//     // ... given to the workspace's constructor in its WorkspaceDialogs
 //
-// It keeps no state of its own and must outlive the workspace's use of it.
+// It keeps no state of its own and must outlive the workspace.
 #include "banks/offerer_dialogs.h"
 
 #include <QPointer>

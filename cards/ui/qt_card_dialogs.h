@@ -5,7 +5,7 @@
 // construction:
 //
 //     QtCardDialogs cardDialogs(mainWindow);
-//     Workspace workspace(platform, screen, cardDialogs);
+//     Workspace workspace(platform, screen, cardDialogs, otherDialogs);
 //
 // It keeps no state of its own and must outlive the workspace.
 #include "session/dialogs.h"

@@ -4,9 +4,9 @@
 // window given at construction:
 //
 //     QtSearchDialogs searchDialogs(mainWindow);
-//     workspace.searchDialogs = &searchDialogs;
+//     // ... given to the workspace's constructor in its WorkspaceDialogs
 //
-// It keeps no state of its own and must outlive the workspace's use of it.
+// It keeps no state of its own and must outlive the workspace.
 #include "search/search_dialogs.h"
 
 #include <QPointer>

@@ -1,6 +1,5 @@
 #include "students/ui/qt_student_dialogs.h"
 
-#include "session/print_commands.h"
 #include "students/ui/choose_student_dialog.h"
 #include "students/ui/student_history_dialog.h"
 
@@ -15,7 +14,7 @@ bool QtStudentDialogs::runChooseStudent(
 
 void QtStudentDialogs::runStudentHistory(const StudentHistoryView &view)
 {
-    StudentHistoryDialog dialog(parent_, view, [this] { printStudentHistory(ws_); });
+    StudentHistoryDialog dialog(parent_, view, printHistory);
     dialog.exec();
 }
 

@@ -7,6 +7,7 @@
 #include "session/file_commands.h"
 #include "session/sort_commands.h"
 #include "students/brevet_history.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -26,7 +27,8 @@ struct Session
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    Workspace ws { platform, screen, dialogs };
+    test::FakeDialogSet fakes;
+    Workspace ws { platform, screen, dialogs, fakes.all() };
     Session() { buildNewCardList(ws); }
 
     // Types a title in edit 503 of the entry view.

@@ -8,6 +8,7 @@
 #include "session/card_views.h"
 #include "session/file_commands.h"
 #include "students/brevet_history.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -58,7 +59,8 @@ struct SafetyTest : ::testing::Test
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    Workspace ws { platform, screen, dialogs };
+    test::FakeDialogSet fakes;
+    Workspace ws { platform, screen, dialogs, fakes.all() };
 
     SafetyTest() { buildNewCardList(ws); }
 
@@ -216,7 +218,8 @@ TEST_F(SafetyTest, ASaveThroughALinkReplacesTheFileItPointsTo)
 
     test::FakePlatform other;
     test::FakeScreen otherScreen;
-    Workspace again(other, otherScreen, dialogs);
+    test::FakeDialogSet againFakes;
+    Workspace again(other, otherScreen, dialogs, againFakes.all());
     buildNewCardList(again);
     other.openPaths.push_back(real);
     openCardFile(again);

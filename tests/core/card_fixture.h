@@ -3,6 +3,7 @@
 #include "cards/sort_order.h"
 #include "session/sort_commands.h"
 #include "session/workspace.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -15,14 +16,21 @@
 
 namespace tav::test {
 
-struct CardFixture
+// The fakes of the dialog interfaces are the fixture's own; a test may give other
+// dialogs for some interfaces to the constructor.
+struct CardFixture : FakeDialogSet
 {
     FakePlatform platform;
     FakeScreen screen;
     FakeDialogs dialogs;
-    Workspace ws { platform, screen, dialogs };
+    Workspace ws;
 
-    CardFixture() { ws.cards.header = std::make_unique<HeaderRecord>(); }
+    template <class... D>
+    explicit CardFixture(D &...replacements)
+        : ws(platform, screen, dialogs, all(replacements...))
+    {
+        ws.cards.header = std::make_unique<HeaderRecord>();
+    }
 
     // Appends a card at the end of both orders (with consecutive sequence numbers) and
     // makes the first card current.

@@ -18,13 +18,11 @@ using Names = std::vector<std::string>;
 
 struct CardOfferersTest : ::testing::Test, test::CardFixture
 {
-    test::FakeOffererDialogs offererDialogs;
     CardRecord *a = nullptr;
     CardRecord *b = nullptr;
 
     CardOfferersTest()
     {
-        ws.offererDialogs = &offererDialogs;
         a = &add({ { FieldTitle, "A" } });
         b = &add({ { FieldTitle, "B" } });
         ws.cards.currentCard = a;

@@ -25,14 +25,8 @@ using test::RecordingCanvas;
 
 struct PrintFixture : test::CardFixture
 {
-    test::RecordingPrintingService service;
-    test::FakePrintDialogs printDialogs;
+    test::RecordingPrintingService &service = printing;
 
-    PrintFixture()
-    {
-        ws.printing = &service;
-        ws.printDialogs = &printDialogs;
-    }
     RecordingCanvas &canvas() { return service.canvas; }
     // Cards "N1".."Nn" titled "Titre 1".., each rank its number.
     void addCards(int n)

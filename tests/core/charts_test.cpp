@@ -34,14 +34,10 @@ ClassificationEntry entry(const std::string &text)
 // chart dialogs scripted.
 struct ChartFixture : test::SearchFixture
 {
-    test::FakeChartDialogs chartDialogs;
-    test::RecordingPrintingService printing;
     test::TempDir dir;
 
     ChartFixture()
     {
-        ws.chartDialogs = &chartDialogs;
-        ws.printing = &printing;
         ws.cards.header->markCharPos = 1;
         ws.currentPath = dir.file("fiches.tvg");
         ws.banks.classificationLoaded = true;

@@ -4,6 +4,7 @@
 #include "session/file_commands.h"
 #include "session/workspace.h"
 #include "support/fake_classification_dialogs.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -70,20 +71,20 @@ inline Bytes tinyPicture()
     return b;
 }
 
-struct ClassificationFixture
+// The fakes of the dialog interfaces are the fixture's own; a test may give other
+// dialogs for some interfaces to the constructor.
+struct ClassificationFixture : FakeDialogSet
 {
     TempDir dir;
     FakePlatform platform;
     FakeScreen screen;
     FakeDialogs dialogs;
-    FakeSearchDialogs searchDialogs;
-    FakeClassificationDialogs classificationDialogs;
-    Workspace ws { platform, screen, dialogs };
+    Workspace ws;
 
-    ClassificationFixture()
+    template <class... D>
+    explicit ClassificationFixture(D &...replacements)
+        : ws(platform, screen, dialogs, all(replacements...))
     {
-        ws.searchDialogs = &searchDialogs;
-        ws.classificationDialogs = &classificationDialogs;
         buildNewCardList(ws);
     }
 

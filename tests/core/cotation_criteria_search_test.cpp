@@ -101,8 +101,7 @@ TEST(CotationSearch, OpensWithTheHeaderRangAndIsPreFilledWhenRunAgain)
 TEST(CotationSearch, TheClassificationButtonBuildsTheWordFromTheBank)
 {
     CoteCards f({ "AB1", "SB2", "AM3" });
-    FakeClassificationDialogs classification;
-    f.ws.classificationDialogs = &classification;
+    FakeClassificationDialogs &classification = f.classificationDialogs;
     f.ws.banks.classification.entries.resize(3);
     setSection(f.ws.banks.classification.entries[0], "A", "Arts");
     setSection(f.ws.banks.classification.entries[1], "AB", "Beaux-arts");

@@ -7,6 +7,7 @@
 #include "common/safe_file.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -39,13 +40,14 @@ constexpr std::uint32_t kCards = 20000;
 struct Session
 {
     Session()
-        : ws(platform, screen, dialogs)
+        : ws(platform, screen, dialogs, fakes.all())
     {
         buildNewCardList(ws);
     }
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
+    test::FakeDialogSet fakes;
     Workspace ws;
 };
 

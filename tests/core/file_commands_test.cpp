@@ -5,6 +5,7 @@
 #include "session/brevet_history_commands.h"
 #include "session/file_commands.h"
 #include "students/brevet_history.h"
+#include "support/fake_dialog_set.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
@@ -69,7 +70,8 @@ struct FileCommandsTest : ::testing::Test
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    Workspace ws { platform, screen, dialogs };
+    test::FakeDialogSet fakes;
+    Workspace ws { platform, screen, dialogs, fakes.all() };
 
     FileCommandsTest() { buildNewCardList(ws); }
 

@@ -99,15 +99,9 @@ struct GroupTest : ::testing::Test
 {
     test::TempDir dir;
     test::CardFixture f;
-    test::FakeGroupDialogs dialogs;
-    test::RecordingPrintingService printing;
+    test::FakeGroupDialogs &dialogs = f.groupDialogs;
+    test::RecordingPrintingService &printing = f.printing;
     Workspace &ws = f.ws;
-
-    GroupTest()
-    {
-        ws.groupDialogs = &dialogs;
-        ws.printing = &printing;
-    }
 
     std::string cardFile(const std::string &name, const CardFileLayout &fileLayout)
     {

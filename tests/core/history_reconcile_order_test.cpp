@@ -3,6 +3,7 @@
 // one after the other, any other number is looked up, and a number beyond the end of the
 // file reads as an empty record.
 #include "session/file_commands.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -34,7 +35,8 @@ TEST(HistoryReconcileOrder, EachCardGetsTheRecordOfItsSequenceNumber)
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    Workspace ws(platform, screen, dialogs);
+    test::FakeDialogSet fakes;
+    Workspace ws(platform, screen, dialogs, fakes.all());
     buildNewCardList(ws);
     platform.openPaths.push_back(path);
     openCardFile(ws);

@@ -1,6 +1,7 @@
 #include "core/card_fixture.h"
 #include "session/card_views.h"
 #include "session/navigation.h"
+#include "support/fake_dialog_set.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +254,8 @@ TEST(GotoCard, EmptyTextKeepsTheDialogOpenWithoutAMessage)
     test::FakePlatform platform;
     test::FakeScreen screen;
     TypingDialogs dialogs;
-    Workspace ws(platform, screen, dialogs);
+    test::FakeDialogSet fakes;
+    Workspace ws(platform, screen, dialogs, fakes.all());
     ws.cards.header = std::make_unique<HeaderRecord>();
     auto *card = new CardRecord;
     setFieldText(*card, FieldNumber, "     1");

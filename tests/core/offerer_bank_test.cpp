@@ -7,6 +7,7 @@
 #include "session/card_offerer_commands.h"
 #include "session/file_commands.h"
 #include "session/offerer_bank_commands.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_offerer_dialogs.h"
 #include "support/fake_platform.h"
@@ -31,14 +32,11 @@ struct OffererBankTest : ::testing::Test
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    test::FakeOffererDialogs offererDialogs;
-    Workspace ws { platform, screen, dialogs };
+    test::FakeDialogSet fakes;
+    test::FakeOffererDialogs &offererDialogs = fakes.offererDialogs;
+    Workspace ws { platform, screen, dialogs, fakes.all() };
 
-    OffererBankTest()
-    {
-        ws.offererDialogs = &offererDialogs;
-        buildNewCardList(ws);
-    }
+    OffererBankTest() { buildNewCardList(ws); }
 
     // A card file of one card in folder `sub`, naming `bankName` in its header.
     std::string cardFile(const std::string &sub, const std::string &bankName)

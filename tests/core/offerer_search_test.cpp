@@ -32,11 +32,8 @@ OffererSearchForm chosen(Names lines, bool withLinks = false)
 //   E: (none)
 struct OffererCards : SearchFixture
 {
-    FakeOffererDialogs offererDialogs;
-
     OffererCards()
     {
-        ws.offererDialogs = &offererDialogs;
         const std::vector<std::pair<const char *, Names>> cards = {
             { "A", { "Mairie" } },
             { "B", { "Club" } },

@@ -1,6 +1,7 @@
 // A card file named when the program starts opens through the same steps and messages as
 // "Fichier", "Ouvrir" once its file dialog has answered.
 #include "session/file_commands.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -22,7 +23,8 @@ struct Session
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    Workspace ws { platform, screen, dialogs };
+    test::FakeDialogSet fakes;
+    Workspace ws { platform, screen, dialogs, fakes.all() };
     Session() { buildNewCardList(ws); }
 
     std::vector<std::string> titles() const

@@ -5,6 +5,7 @@
 #include "search/selection.h"
 #include "session/selection_commands.h"
 #include "session/workspace.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -29,19 +30,21 @@ struct SearchCard
     std::uint16_t brevetCount;
 };
 
-struct SearchFixture
+// The fakes of the dialog interfaces are the fixture's own; a test may give other
+// dialogs for some interfaces to the constructor.
+struct SearchFixture : FakeDialogSet
 {
     FakePlatform platform;
     FakeScreen screen;
     FakeDialogs dialogs;
-    FakeSearchDialogs searchDialogs;
-    Workspace ws { platform, screen, dialogs };
+    Workspace ws;
     CardRecord *last = nullptr;
 
-    SearchFixture()
+    template <class... D>
+    explicit SearchFixture(D &...replacements)
+        : ws(platform, screen, dialogs, all(replacements...))
     {
         ws.cards.header = std::make_unique<HeaderRecord>();
-        ws.searchDialogs = &searchDialogs;
     }
 
     CardRecord &add(const SearchCard &wanted)

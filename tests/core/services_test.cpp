@@ -1,6 +1,7 @@
 #include "common/progress.h"
 #include "common/services.h"
 #include "session/workspace.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -21,7 +22,8 @@ struct ServicesTest : ::testing::Test
     FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    Workspace ws { platform, screen, dialogs };
+    test::FakeDialogSet fakes;
+    Workspace ws { platform, screen, dialogs, fakes.all() };
 };
 
 TEST_F(ServicesTest, MemoryGuardAnswersAndWarnsAroundTheMargin)
@@ -162,7 +164,8 @@ TEST(DescribeFont, HeightScaledToTheScreenAndRoundedToNearest)
     FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    Workspace ws { platform, screen, dialogs };
+    test::FakeDialogSet fakes;
+    Workspace ws { platform, screen, dialogs, fakes.all() };
     ws.screenDpiY = 120;
     const FontDescription f = describeFont(ws.screenDpiY, "Times New Roman", 48);
     EXPECT_EQ(f.height, -30);

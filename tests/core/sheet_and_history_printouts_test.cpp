@@ -22,14 +22,8 @@ using test::RecordingCanvas;
 
 struct SheetFixture : test::CardFixture
 {
-    test::RecordingPrintingService service;
-    test::FakePrintDialogs printDialogs;
+    test::RecordingPrintingService &service = printing;
 
-    SheetFixture()
-    {
-        ws.printing = &service;
-        ws.printDialogs = &printDialogs;
-    }
     RecordingCanvas &canvas() { return service.canvas; }
     void addCards(int n)
     {

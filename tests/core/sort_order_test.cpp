@@ -3,6 +3,7 @@
 #include "core/card_fixture.h"
 #include "session/card_views.h"
 #include "session/sort_commands.h"
+#include "support/fake_dialog_set.h"
 
 #include <gtest/gtest.h>
 
@@ -319,7 +320,8 @@ struct SortKeysFixture
     test::FakePlatform platform;
     test::FakeScreen screen;
     SortKeyDialogs dialogs;
-    Workspace ws { platform, screen, dialogs };
+    test::FakeDialogSet fakes;
+    Workspace ws { platform, screen, dialogs, fakes.all() };
 
     SortKeysFixture()
     {

@@ -5,6 +5,7 @@
 #include "session/student_commands.h"
 #include "students/brevets.h"
 #include "students/classes.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -29,12 +30,12 @@ struct StudentFilesTest : ::testing::Test
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    test::FakeStudentDialogs studentDialogs;
-    Workspace ws { platform, screen, dialogs };
+    test::FakeDialogSet fakes;
+    test::FakeStudentDialogs &studentDialogs = fakes.studentDialogs;
+    Workspace ws { platform, screen, dialogs, fakes.all() };
 
     StudentFilesTest()
     {
-        ws.studentDialogs = &studentDialogs;
         test::writeBytes(
             dir.file("CM2.TCL"), test::Bytes { 'E', 'L', 'E', 'V', 'E', 'A', 0, 0, 0, 0, 0, 0, 0 });
         EXPECT_TRUE(open(dir.file("CM2.TCL")));

@@ -6,6 +6,7 @@
 #include "students/brevets.h"
 #include "students/classes.h"
 
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -68,9 +69,8 @@ class BrevetsTest : public ::testing::Test
 {
 protected:
     BrevetsTest()
-        : ws(platform, screen, dialogs)
+        : ws(platform, screen, dialogs, fakes.all())
     {
-        ws.studentDialogs = &studentDialogs;
         ws.currentPath = dir.file("X.tvg");
         ws.cards.header = std::make_unique<HeaderRecord>();
         setFixedText(ws.cards.header->historyFileName, "X.TV0");
@@ -167,7 +167,8 @@ protected:
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    test::FakeStudentDialogs studentDialogs;
+    test::FakeDialogSet fakes;
+    test::FakeStudentDialogs &studentDialogs = fakes.studentDialogs;
     Workspace ws;
     Bytes historyBefore;
 };

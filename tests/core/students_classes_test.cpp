@@ -1,6 +1,7 @@
 #include "session/student_commands.h"
 #include "students/classes.h"
 
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -47,9 +48,8 @@ class ClassesTest : public ::testing::Test
 {
 protected:
     ClassesTest()
-        : ws(platform, screen, dialogs)
+        : ws(platform, screen, dialogs, fakes.all())
     {
-        ws.studentDialogs = &studentDialogs;
         ws.currentPath = dir.file("fiches.tvg");
     }
 
@@ -64,7 +64,8 @@ protected:
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    test::FakeStudentDialogs studentDialogs;
+    test::FakeDialogSet fakes;
+    test::FakeStudentDialogs &studentDialogs = fakes.studentDialogs;
     Workspace ws;
 };
 

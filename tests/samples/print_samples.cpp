@@ -22,6 +22,7 @@
 #include "session/workspace.h"
 #include "students/classes.h"
 #include "support/fake_chart_dialogs.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_print_dialogs.h"
@@ -47,18 +48,13 @@ struct Session
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    test::FakeSearchDialogs searchDialogs;
-    test::FakePrintDialogs printDialogs;
-    Workspace ws { platform, screen, dialogs };
+    test::FakeDialogSet fakes;
+    test::FakeSearchDialogs &searchDialogs = fakes.searchDialogs;
+    test::FakePrintDialogs &printDialogs = fakes.printDialogs;
     QtPrintingService printing { nullptr, platform };
+    Workspace ws { platform, screen, dialogs, fakes.all(printing) };
 
-    Session()
-    {
-        ws.searchDialogs = &searchDialogs;
-        ws.printDialogs = &printDialogs;
-        ws.printing = &printing;
-        buildNewCardList(ws);
-    }
+    Session() { buildNewCardList(ws); }
     // Opens the card file as "Ouvrir" does (order, history, banks).
     bool open(const std::string &path)
     {
@@ -137,8 +133,7 @@ int printSamples(const fs::path &demo, const fs::path &out)
     freeStudentHistory(st);
 
     // The composition chart of the whole file, printed as a pie, then as a histogram.
-    test::FakeChartDialogs chartDialogs;
-    s.ws.chartDialogs = &chartDialogs;
+    test::FakeChartDialogs &chartDialogs = s.fakes.chartDialogs;
     chartDialogs.actions.push_back([&](Workspace &ws, CompositionChart &chart) {
         print("graphique-camembert.pdf", [&] { printChart(ws, chart); });
         toggleChartKind(ws, chart);

@@ -9,6 +9,7 @@
 #include "session/student_commands.h"
 #include "students/brevet_history.h"
 #include "students/classes.h"
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -215,7 +216,8 @@ TEST_F(Demo, OpensInTheProgramWithoutAnyMessage)
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    Workspace ws { platform, screen, dialogs };
+    test::FakeDialogSet fakes;
+    Workspace ws { platform, screen, dialogs, fakes.all() };
     buildNewCardList(ws);
 
     platform.openPaths.push_back(file("demo.tvg"));

@@ -43,12 +43,13 @@ ClassificationEntry entry(const std::string &text)
 // Cards 3 (Sciences) twice, 7 (Arts) once; under 3 the sections 31 and 32.
 struct ChartDialogsTest : ::testing::Test
 {
-    test::SearchFixture f;
     QtChartDialogs qtDialogs { nullptr };
+    test::ForwardingPrintingService printing; // the fixture's recording service unless a test names another
+    test::SearchFixture f { qtDialogs, printing };
 
     ChartDialogsTest()
     {
-        f.ws.chartDialogs = &qtDialogs;
+        printing.forwardTo(f.printing);
         f.ws.cards.header->markCharPos = 1;
         f.ws.banks.classificationLoaded = true;
         for (const char *t : { "3 Sciences", "7 Arts", "31 Physique", "32 Chimie" })
@@ -222,8 +223,7 @@ TEST_F(ChartDialogsTest, NoCategoryIsChosenBeforeTheUserSelectsOne)
 
 TEST_F(ChartDialogsTest, PrintButtonPrintsTheKindShownOnOnePage)
 {
-    test::RecordingPrintingService printing;
-    f.ws.printing = &printing;
+    test::RecordingPrintingService &printing = f.printing;
     test::onNextModal([&](QWidget *w) {
         click(w, 112);
         click(w, 110);
@@ -258,10 +258,10 @@ QString poppler(const QString &tool, const QStringList &args)
 TEST_F(ChartDialogsTest, PrintedThroughThePrintingServiceAsAOnePagePdf)
 {
     test::TempDir dir;
-    QtPrintingService printing(nullptr, f.platform);
+    QtPrintingService qtPrinting(nullptr, f.platform);
     const std::string pdf = dir.file("graphique.pdf");
-    printing.setUnattendedPdf(pdf);
-    f.ws.printing = &printing;
+    qtPrinting.setUnattendedPdf(pdf);
+    printing.forwardTo(qtPrinting);
     test::onNextModal([&](QWidget *w) {
         click(w, 110);
         click(w, 1);

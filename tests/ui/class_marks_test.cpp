@@ -69,8 +69,9 @@ struct ClassMarksTest : ::testing::Test
 
 TEST_F(ClassMarksTest, OpenShowsTheClassDiscAndAnotherBankShowsThePicture)
 {
-    MainWindow w(&platform);
-    w.workspace().classificationDialogs = &classificationDialogs;
+    MainWindowDialogs replacements;
+    replacements.classificationDialogs = &classificationDialogs;
+    MainWindow w(&platform, replacements);
     w.resize(900, 600);
     w.show();
     platform.openPaths.push_back(dir.file("fiches.tvg"));

@@ -61,15 +61,13 @@ void pressArrow(QScrollBar *bar, Qt::Key key, int times = 1)
 
 struct ClassificationDialogsTest : ::testing::Test
 {
-    ClassificationFixture f;
     QtClassificationDialogs qtDialogs { nullptr };
     QtSearchDialogs qtSearch { nullptr };
+    ClassificationFixture f { qtDialogs, qtSearch };
 
     // A file whose first card has the Cote 796, a Rang of 5 and the bank beside it.
     explicit ClassificationDialogsTest(std::vector<std::string> sections = artsAndSciences())
     {
-        f.ws.classificationDialogs = &qtDialogs;
-        f.ws.searchDialogs = &qtSearch;
         BankLayout { 1, { 0x000000FF, 0x00FF0000 }, {}, std::move(sections) }.write(
             f.dir.file("stdclass.tcs"));
         CardFileLayout fileLayout;
@@ -241,9 +239,8 @@ TEST_F(ClassificationDialogsTest, TheKeyboardWalksTheSectionsFromTheFirstLine)
 
 TEST(BankConfigurationDialog, ShowsBothBankNames)
 {
-    ClassificationFixture f;
     QtClassificationDialogs qt(nullptr);
-    f.ws.classificationDialogs = &qt;
+    ClassificationFixture f(qt);
     onNextModal([](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), "Configuration des banques");
         EXPECT_EQ(child<QLabel>(d, "101")->text(), "stdmcle.tmc");

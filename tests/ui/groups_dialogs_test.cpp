@@ -86,16 +86,14 @@ void onNextDialog(const QString &name, std::function<void(QWidget *)> act)
 struct GroupDialogsTest : ::testing::Test
 {
     TempDir dir;
-    CardFixture f;
     QtGroupDialogs dialogs { nullptr };
-    RecordingPrintingService printing;
+    CardFixture f { dialogs };
+    RecordingPrintingService &printing = f.printing;
     Workspace &ws = f.ws;
     std::string pa, pb, pc;
 
     GroupDialogsTest()
     {
-        ws.groupDialogs = &dialogs;
-        ws.printing = &printing;
         CardFileLayout a, b, c;
         a.cards = { simpleCard(0, "L'art du feu"), simpleCard(1, "Cuisine"), simpleCard(2, "Art et feu") };
         a.cards[0].fields[FieldIndex1] = "flamme";

@@ -64,12 +64,12 @@ void type(QWidget *w, const char *id, const QString &text)
 // ATELIER without links.
 struct OffererDialogsTest : ::testing::Test
 {
-    SearchFixture f;
     QtOffererDialogs qtDialogs { nullptr };
+    QtSearchDialogs searchDialogs { nullptr };
+    SearchFixture f { qtDialogs, searchDialogs };
 
     OffererDialogsTest()
     {
-        f.ws.offererDialogs = &qtDialogs;
         const std::vector<std::pair<const char *, const char *>> cards
             = { { "A", "Mairie" }, { "B", "Club" }, { "C", "Ecole" }, { "D", nullptr } };
         for (const auto &[title, offerer] : cards) {
@@ -259,11 +259,8 @@ TEST_F(OffererDialogsTest, BankFileChosenAmongTheFilesOfTheFolder)
     EXPECT_TRUE(f.ws.cards.fileModified);
 }
 
-struct OffererSearchDialogTest : OffererDialogsTest
-{
-    QtSearchDialogs searchDialogs { nullptr };
-    OffererSearchDialogTest() { f.ws.searchDialogs = &searchDialogs; }
-};
+// The search by offerers runs the Qt search dialogs of the fixture.
+using OffererSearchDialogTest = OffererDialogsTest;
 
 TEST_F(OffererSearchDialogTest, OneOffererWithItsLinks)
 {

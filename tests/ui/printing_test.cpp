@@ -72,14 +72,22 @@ std::string fileText(const std::string &path)
     return out.str();
 }
 
-struct QtPrintFixture : test::CardFixture
+// The Qt printing service prints through the fixture's own platform: it is built after
+// the workspace, which reaches it through a forwarding service.
+struct ForwardedPrinting
+{
+    test::ForwardingPrintingService forwarding;
+};
+
+struct QtPrintFixture : ForwardedPrinting, test::CardFixture
 {
     test::TempDir dir;
     QtPrintingService service { nullptr, platform };
 
     QtPrintFixture()
+        : test::CardFixture(forwarding)
     {
-        ws.printing = &service;
+        forwarding.forwardTo(service);
         for (int i = 1; i <= 12; ++i)
             add({ { FieldNumber, "N" + std::to_string(i) }, { FieldTitle, "Titre " + std::to_string(i) },
                 { FieldClassCode, "C" + std::to_string(i) } });
@@ -249,12 +257,10 @@ TEST(QtPrinting, AFileThatCannotBeWrittenIsReportedAndNothingIsCreated)
 
 TEST(QtPrintDialogs, LabelSettingsRefuseZeroLabelsPerLineAndAcceptDigitsOnly)
 {
-    test::CardFixture f;
-    f.add({ { FieldClassCode, "C1" } });
-    test::RecordingPrintingService service;
     QtPrintDialogs dialogs(nullptr);
-    f.ws.printing = &service;
-    f.ws.printDialogs = &dialogs;
+    test::CardFixture f(dialogs);
+    f.add({ { FieldClassCode, "C1" } });
+    test::RecordingPrintingService &service = f.printing;
     test::onNextModal([&](QWidget *w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("dialog_23"));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Impression des étiquettes"));
@@ -321,14 +327,17 @@ TEST(QtPrintDialogs, SearchHistoryPrintButtonPrintsAndKeepsTheDialogOpen)
 TEST(QtPrinting, MenuCommandsOfTheMainWindowPrintThroughItsPrintingService)
 {
     test::FakePlatform platform;
-    MainWindow w(&platform);
-    Workspace &ws = w.workspace();
-    EXPECT_NE(dynamic_cast<QtPrintingService *>(ws.printing), nullptr);
-    EXPECT_NE(dynamic_cast<QtPrintDialogs *>(ws.printDialogs), nullptr);
+    {
+        MainWindow own(&platform);
+        EXPECT_NE(dynamic_cast<QtPrintingService *>(&own.workspace().printing), nullptr);
+        EXPECT_NE(dynamic_cast<QtPrintDialogs *>(&own.workspace().printDialogs), nullptr);
+    }
     test::RecordingPrintingService service;
     test::FakePrintDialogs dialogs;
-    ws.printing = &service;
-    ws.printDialogs = &dialogs;
+    MainWindowDialogs replacements;
+    replacements.printing = &service;
+    replacements.printDialogs = &dialogs;
+    MainWindow w(&platform, replacements);
     dialogs.labelForms.push_back({ "3", "700", "370" });
     for (int id :
         { cmd::PrintComplete, cmd::PrintPartial, cmd::PrintQuarters, cmd::PrintLabels, cmd::PrinterSetup }) {

@@ -75,9 +75,8 @@ QStringList items(QListWidget *list)
 
 struct SearchDialogsTest : ::testing::Test
 {
-    SearchFixture f;
     QtSearchDialogs qtDialogs { nullptr };
-    SearchDialogsTest() { f.ws.searchDialogs = &qtDialogs; }
+    SearchFixture f { qtDialogs };
 };
 
 TEST_F(SearchDialogsTest, TitleWordTypedInTheWordField)
@@ -250,10 +249,13 @@ TEST_F(SearchDialogsTest, ModifyLevelAnnulerChangesNothing)
 {
     for (std::uint16_t count : { 3, 12, 40, 7 })
         f.add({ "Carte " + std::to_string(count), "", count });
-    f.searchDialogs.brevetCountForms = { brevets(2, "10") };
-    f.ws.searchDialogs = &f.searchDialogs;
+    onNextModal([&](QWidget *w) {
+        child<QLineEdit>(w, "101")->setText(QStringLiteral("10"));
+        child<QComboBox>(w, "200")->setCurrentIndex(2);
+        click(w, "1");
+    });
     searchByBrevetCount(f.ws);
-    f.ws.searchDialogs = &qtDialogs;
+    ASSERT_EQ(f.ws.cards.currentLevel, 1);
 
     onNextModal([&](QWidget *w) { click(w, "2"); });
     modifyLevel(f.ws);

@@ -1,10 +1,12 @@
 #include "session/brevet_commands.h"
+#include "session/print_commands.h"
 #include "session/student_commands.h"
 #include "students/brevets.h"
 #include "students/classes.h"
 #include "students/ui/qt_student_dialogs.h"
 #include "students/ui/student_history_dialog.h"
 
+#include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
@@ -61,10 +63,10 @@ class StudentDialogsTest : public ::testing::Test
 {
 protected:
     StudentDialogsTest()
-        : ws(platform, screen, dialogs)
-        , qtDialogs(nullptr, ws)
+        : qtDialogs(nullptr)
+        , ws(platform, screen, dialogs, fakes.all(qtDialogs))
     {
-        ws.studentDialogs = &qtDialogs;
+        qtDialogs.printHistory = [this] { printStudentHistory(ws); };
         writeClassFile(dir.file("CM2.TCL"), { "PAUL", "ELEVEAB", "\xC9mile", "denis" });
         platform.openPaths.push_back(dir.file("CM2.TCL"));
         EXPECT_TRUE(openClass(ws));
@@ -75,8 +77,9 @@ protected:
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    Workspace ws;
+    test::FakeDialogSet fakes;
     QtStudentDialogs qtDialogs;
+    Workspace ws;
 };
 
 TEST_F(StudentDialogsTest, TypingANameAndOkChoosesTheStudent)
