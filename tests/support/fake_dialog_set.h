@@ -16,14 +16,12 @@
 namespace tav::test {
 
 // The first of the given dialogs that implements the interface I, or the fallback.
-template <class I>
-I &pickDialogs(I &fallback)
+template <class I> I &pickDialogs(I &fallback)
 {
     return fallback;
 }
 
-template <class I, class D, class... Rest>
-I &pickDialogs(I &fallback, D &first, Rest &...rest)
+template <class I, class D, class... Rest> I &pickDialogs(I &fallback, D &first, Rest &...rest)
 {
     if constexpr (std::is_base_of_v<I, D>)
         return first;
@@ -39,7 +37,10 @@ class ForwardingPrintingService : public PrintingService
 public:
     void forwardTo(PrintingService &target) { target_ = &target; }
     void setupPrinter() override { target_->setupPrinter(); }
-    PrintResult print(PrinterKind kind, Printout &printout) override { return target_->print(kind, printout); }
+    PrintResult print(PrinterKind kind, Printout &printout) override
+    {
+        return target_->print(kind, printout);
+    }
 
 private:
     RecordingPrintingService recorded_;
@@ -58,8 +59,7 @@ struct FakeDialogSet
     FakePrintDialogs printDialogs;
 
     // The fakes, each replaced by the one of the given dialogs that implements its interface.
-    template <class... D>
-    WorkspaceDialogs all(D &...replacements)
+    template <class... D> WorkspaceDialogs all(D &...replacements)
     {
         return WorkspaceDialogs { pickDialogs<SearchDialogs>(searchDialogs, replacements...),
             pickDialogs<StudentDialogs>(studentDialogs, replacements...),
