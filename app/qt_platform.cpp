@@ -2,11 +2,13 @@
 #include "app/french_file_dialog.h"
 
 #include "app/progress_dialog.h"
+#include "ui/dialog_widgets.h"
 #include "ui/text_convert.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -112,22 +114,13 @@ public:
         const QString name = prompt->text().trimmed();
         edit_->setAccessibleName(name.isEmpty() ? QStringLiteral("Saisie") : name);
 
-        auto *ok = new QPushButton(QStringLiteral("OK"), this);
-        ok->setObjectName(QStringLiteral("1"));
-        ok->setDefault(true);
-        auto *cancel = new QPushButton(QStringLiteral("Annuler"), this);
-        cancel->setObjectName(QStringLiteral("2"));
+        QPushButton *ok = nullptr;
+        QDialogButtonBox *buttons = makeOkCancel(this, &ok);
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-        auto *buttons = new QHBoxLayout;
-        buttons->addStretch();
-        buttons->addWidget(ok);
-        buttons->addWidget(cancel);
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(prompt);
         layout->addWidget(edit_);
-        layout->addLayout(buttons);
+        layout->addWidget(buttons);
         edit_->setFocus();
     }
 

@@ -6,38 +6,12 @@
 #include <iterator>
 
 namespace tav {
-namespace {
-
-constexpr std::size_t kNameLength = kBankOffererNameSize - 1;
-
-std::string_view nameOf(const BankOfferer &o)
-{
-    return fixedText(o.name);
-}
-std::string_view nameOf(const FileOfferer &o)
-{
-    return fixedText(o.name);
-}
-
-// The first link of an offerer's run as a position in the bank's list.
-std::list<OffererLink>::const_iterator runStart(const OffererBank &bank, const BankOfferer &offerer)
-{
-    auto it = bank.links.begin();
-    if (!offerer.firstLink)
-        return bank.links.end();
-    while (it != bank.links.end() && &*it != offerer.firstLink)
-        ++it;
-    return it;
-}
-
-} // namespace
-
 void attachOfferer(CardList &list, CardRecord &card, std::string_view name)
 {
-    name = name.substr(0, kNameLength);
+    name = name.substr(0, kOffererNameLength);
     FileOfferer *offerer = nullptr;
     for (FileOfferer *o : list.offerers())
-        if (nameOf(*o) == name) {
+        if (offererName(*o) == name) {
             offerer = o;
             break;
         }
@@ -57,7 +31,7 @@ void detachUnkeptOfferers(
 
 void addOffererLink(OffererBank &bank, BankOfferer &a, BankOfferer &b)
 {
-    for (auto it = runStart(bank, a); it != bank.links.end() && it->from == &a; ++it)
+    for (auto it = offererRunStart(bank, a); it != bank.links.end() && it->from == &a; ++it)
         if (it->to == &b)
             return;
     bank.addLink(a, b);
@@ -66,7 +40,7 @@ void addOffererLink(OffererBank &bank, BankOfferer &a, BankOfferer &b)
 std::vector<const BankOfferer *> linkedOfferers(const OffererBank &bank, const BankOfferer &offerer)
 {
     std::vector<const BankOfferer *> out;
-    for (auto it = runStart(bank, offerer); it != bank.links.end() && it->from == &offerer; ++it)
+    for (auto it = offererRunStart(bank, offerer); it != bank.links.end() && it->from == &offerer; ++it)
         if (it->to)
             out.push_back(it->to);
     return out;
@@ -76,8 +50,18 @@ std::vector<std::string> linkedOffererNames(const OffererBank &bank, const BankO
 {
     std::vector<std::string> names;
     for (const BankOfferer *o : linkedOfferers(bank, offerer))
-        names.emplace_back(nameOf(*o));
+        names.emplace_back(offererName(*o));
     return names;
+}
+
+std::list<OffererLink>::const_iterator offererRunStart(const OffererBank &bank, const BankOfferer &offerer)
+{
+    auto it = bank.links.begin();
+    if (!offerer.firstLink)
+        return bank.links.end();
+    while (it != bank.links.end() && &*it != offerer.firstLink)
+        ++it;
+    return it;
 }
 
 } // namespace tav

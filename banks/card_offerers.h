@@ -7,12 +7,29 @@
 #include "banks/bank_state.h"
 #include "cards/card_list.h"
 
+#include <list>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 namespace tav {
+
+// The longest name of an offerer (the name field less its end marker).
+inline constexpr std::size_t kOffererNameLength = kBankOffererNameSize - 1;
+
+// The name of an offerer of the bank or of the card file.
+inline std::string_view offererName(const BankOfferer &o)
+{
+    return fixedText(o.name);
+}
+inline std::string_view offererName(const FileOfferer &o)
+{
+    return fixedText(o.name);
+}
+
+// The first link of an offerer's run as a position in the bank's list (the end when it has none).
+std::list<OffererLink>::const_iterator offererRunStart(const OffererBank &bank, const BankOfferer &offerer);
 
 // Gives `card` a link to the file offerer of this name (appended to the file's offerers
 // when there is none), placed at the end of the card's run of links.

@@ -15,21 +15,6 @@
 namespace tav {
 namespace {
 
-constexpr const char *kSavePrompt = "Enregistrer les modifications avant de quitter ?";
-constexpr const char *kBankCaption = "Offreurs";
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // Whether a file name matches a mask: "*.EXT" matches every name with that extension,
 // letter case ignored; any other mask matches its own name, letter case ignored.
 bool matchesMask(const std::string &name, const std::string &mask)
@@ -39,9 +24,9 @@ bool matchesMask(const std::string &name, const std::string &mask)
     if (mask.size() >= 2 && mask[0] == '*' && mask[1] == '.') {
         const std::string_view ext = std::string_view(mask).substr(1);
         return name.size() > ext.size()
-            && equalIgnoringAsciiCase(std::string_view(name).substr(name.size() - ext.size()), ext);
+            && sameFileNameIgnoringCase(std::string_view(name).substr(name.size() - ext.size()), ext);
     }
-    return equalIgnoringAsciiCase(name, mask);
+    return sameFileNameIgnoringCase(name, mask);
 }
 
 } // namespace

@@ -19,17 +19,6 @@ unsigned char asciiLower(unsigned char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
-bool equalIgnoringAsciiCase(const char *a, const std::string &b)
-{
-    std::size_t n = std::strlen(a);
-    if (n != b.size())
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (asciiLower(static_cast<unsigned char>(a[i])) != asciiLower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::string joinPath(const std::string &folder, const std::string &name)
@@ -83,7 +72,7 @@ std::string resolveExisting(const std::string &folder, const std::string &name)
     // choice does not depend on the order in which the folder lists them.
     std::string best;
     while (const dirent *entry = ::readdir(dir)) {
-        if (equalIgnoringAsciiCase(entry->d_name, name) && (best.empty() || best > entry->d_name))
+        if (sameFileNameIgnoringCase(entry->d_name, name) && (best.empty() || best > entry->d_name))
             best = entry->d_name;
     }
     ::closedir(dir);
@@ -100,7 +89,7 @@ std::string resolveCompanion(const std::string &ownerPath, const std::string &na
     if (DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
         bool otherOwner = false;
         while (const dirent *entry = ::readdir(dir))
-            if (owner != entry->d_name && equalIgnoringAsciiCase(entry->d_name, owner)) {
+            if (owner != entry->d_name && sameFileNameIgnoringCase(entry->d_name, owner)) {
                 otherOwner = true;
                 break;
             }
@@ -114,6 +103,16 @@ std::string resolveCompanion(const std::string &ownerPath, const std::string &na
 std::string resolveExisting(const std::string &path)
 {
     return resolveExisting(folderOf(path), fileNameOf(path));
+}
+
+bool sameFileNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(static_cast<unsigned char>(a[i])) != asciiLower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 } // namespace tav

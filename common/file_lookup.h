@@ -3,6 +3,7 @@
 // derived or read. The file of that exact name is taken when it exists; otherwise a file of
 // the same folder whose name differs only by ASCII letter case. New files keep the exact name.
 #include <string>
+#include <string_view>
 
 namespace tav {
 
@@ -30,5 +31,7 @@ std::string joinPath(const std::string &folder, const std::string &name);
 // A name read from a file may only designate a file of its folder: no separator, no "..",
 // not empty.
 bool isPlainFileName(const std::string &name);
+// Whether two file names are the same, ASCII letter case ignored (as the lookups compare them).
+bool sameFileNameIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace tav

@@ -11,32 +11,10 @@
 namespace tav {
 namespace {
 
-constexpr std::size_t kNameLength = kBankOffererNameSize - 1;
-
-std::string_view nameOf(const BankOfferer &o)
-{
-    return fixedText(o.name);
-}
-std::string_view nameOf(const FileOfferer &o)
-{
-    return fixedText(o.name);
-}
-
-// The first link of an offerer's run as a position in the bank's list.
-std::list<OffererLink>::const_iterator runStart(const OffererBank &bank, const BankOfferer &offerer)
-{
-    auto it = bank.links.begin();
-    if (!offerer.firstLink)
-        return bank.links.end();
-    while (it != bank.links.end() && &*it != offerer.firstLink)
-        ++it;
-    return it;
-}
-
 bool cardNames(const CardRecord &card, std::string_view name)
 {
     for (const CardOffererLink *l : CardList::linksOf(card))
-        if (l->offerer && nameOf(*l->offerer) == name)
+        if (l->offerer && offererName(*l->offerer) == name)
             return true;
     return false;
 }
@@ -55,7 +33,7 @@ std::vector<std::string> bankNames(const std::vector<BankOfferer *> &offerers)
     std::vector<std::string> names;
     names.reserve(offerers.size());
     for (const BankOfferer *o : offerers)
-        names.emplace_back(nameOf(*o));
+        names.emplace_back(offererName(*o));
     return names;
 }
 
@@ -63,7 +41,7 @@ std::vector<std::string> bankNames(const std::vector<BankOfferer *> &offerers)
 
 BankOfferer &addBankOfferer(Workspace &ws, std::string_view name)
 {
-    name = name.substr(0, kNameLength);
+    name = name.substr(0, kOffererNameLength);
     if (BankOfferer *o = ws.banks.offerers.find(name))
         return *o;
     offererBankModified(ws) = true;
@@ -102,7 +80,7 @@ void editCardOfferers(Workspace &ws)
         return;
     std::vector<std::string> bank;
     for (const BankOfferer &o : bankOfferers(ws))
-        bank.emplace_back(nameOf(o));
+        bank.emplace_back(offererName(o));
     const std::optional<CardOfferersChoice> choice
         = ws.offererDialogs.runCardOfferers(bank, offererNames(*card));
     if (!choice)
@@ -110,7 +88,7 @@ void editCardOfferers(Workspace &ws)
 
     if (choice->added) {
         for (const std::string &item : choice->names) {
-            const std::string_view name = std::string_view(item).substr(0, kNameLength);
+            const std::string_view name = std::string_view(item).substr(0, kOffererNameLength);
             if (cardNames(*card, name))
                 continue;
             attachOfferer(ws.cards, *card, name);
@@ -121,9 +99,9 @@ void editCardOfferers(Workspace &ws)
     if (choice->removed) {
         std::unordered_set<const CardOffererLink *> kept;
         for (const std::string &item : choice->names) {
-            const std::string_view name = std::string_view(item).substr(0, kNameLength);
+            const std::string_view name = std::string_view(item).substr(0, kOffererNameLength);
             for (const CardOffererLink *l : CardList::linksOf(*card))
-                if (l->offerer && nameOf(*l->offerer) == name && !kept.count(l)) {
+                if (l->offerer && offererName(*l->offerer) == name && !kept.count(l)) {
                     kept.insert(l);
                     break;
                 }
@@ -143,7 +121,7 @@ void editOffererLinks(Workspace &ws)
     std::vector<OffererItem> items;
     for (BankOfferer &o : bank.offerers) {
         all.push_back(&o);
-        items.push_back({ std::string(nameOf(o)), o.firstLink != nullptr });
+        items.push_back({ std::string(offererName(o)), o.firstLink != nullptr });
     }
     auto linksOf = [&](int i) {
         return i >= 0 && i < static_cast<int>(all.size())
@@ -157,7 +135,7 @@ void editOffererLinks(Workspace &ws)
                 withLinks.push_back(static_cast<int>(i));
         std::vector<std::string> names;
         for (int i : withLinks)
-            names.emplace_back(nameOf(*all[static_cast<std::size_t>(i)]));
+            names.emplace_back(offererName(*all[static_cast<std::size_t>(i)]));
         const std::optional<int> chosen = ws.offererDialogs.runLinkedOfferers(names, [&](int j) {
             return j >= 0 && j < static_cast<int>(withLinks.size())
                 ? linksOf(withLinks[static_cast<std::size_t>(j)])
@@ -176,14 +154,14 @@ void editOffererLinks(Workspace &ws)
 
     if (choice->added)
         for (const std::string &name : choice->linked)
-            if (BankOfferer *b = bank.find(std::string_view(name).substr(0, kNameLength)))
+            if (BankOfferer *b = bank.find(std::string_view(name).substr(0, kOffererNameLength)))
                 addOffererLink(bank, a, *b);
     if (choice->removed) {
         std::unordered_set<const OffererLink *> kept;
         for (const std::string &item : choice->linked) {
-            const std::string_view name = std::string_view(item).substr(0, kNameLength);
-            for (auto it = runStart(bank, a); it != bank.links.end() && it->from == &a; ++it)
-                if (it->to && nameOf(*it->to) == name && !kept.count(&*it)) {
+            const std::string_view name = std::string_view(item).substr(0, kOffererNameLength);
+            for (auto it = offererRunStart(bank, a); it != bank.links.end() && it->from == &a; ++it)
+                if (it->to && offererName(*it->to) == name && !kept.count(&*it)) {
                     kept.insert(&*it);
                     break;
                 }
@@ -212,7 +190,7 @@ void showLinkedOfferers(Workspace &ws)
 void showOffererLinks(Workspace &ws, const BankOfferer &offerer)
 {
     ws.offererDialogs.runOffererLinkList(
-        std::string(nameOf(offerer)), linkedOffererNames(ws.banks.offerers, offerer));
+        std::string(offererName(offerer)), linkedOffererNames(ws.banks.offerers, offerer));
 }
 
 } // namespace tav

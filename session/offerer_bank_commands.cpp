@@ -19,18 +19,6 @@ namespace {
 constexpr const char *kSavePrompt = "Enregistrer les modifications avant de quitter ?";
 constexpr const char *kBankCaption = "Offreurs";
 
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // History entries keep the first link of an offerer's run; a released bank leaves them
 // with nothing to designate.
 void forgetHistoryLinks(Workspace &ws)
@@ -199,7 +187,7 @@ std::optional<std::string> chooseBankFile(Workspace &ws, const std::string &mask
         return std::nullopt;
     const std::string text = typed->substr(0, 80);
     for (const std::string &f : files)
-        if (equalIgnoringAsciiCase(f, text))
+        if (sameFileNameIgnoringCase(f, text))
             return text;
     return std::nullopt;
 }

@@ -95,18 +95,6 @@ bool storedAs(const HeaderRecord &header, const std::string &name)
     return fixedText(field) == fixedText(header.historyFileName);
 }
 
-bool equalIgnoringAsciiCase(const std::string &a, const std::string &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string historyFileNameAtLoad(const std::string &cardPath)
@@ -152,7 +140,7 @@ bool createHistoryFile(const CardList &list, const std::string &cardPath)
     // as long as that is the file the header names; a card file of another extension gets
     // the file its header names, so that the file created is the one read and written.
     std::string path = resolveCompanion(cardPath, fileNameOf(createdHistoryFilePath(cardPath)));
-    if (!equalIgnoringAsciiCase(fileNameOf(path), fileNameOf(named)))
+    if (!sameFileNameIgnoringCase(fileNameOf(path), fileNameOf(named)))
         path = named;
     if (path == cardPath) // a card file whose name ends in "0" is not overwritten
         return false;

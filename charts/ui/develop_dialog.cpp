@@ -1,9 +1,11 @@
 #include "charts/ui/develop_dialog.h"
 
 #include "charts/composition_chart.h"
+#include "ui/dialog_widgets.h"
 #include "ui/french_sort.h"
 #include "ui/text_convert.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,24 +49,15 @@ DevelopDialog::DevelopDialog(
     });
     connect(list_, &QListWidget::itemDoubleClicked, this, &DevelopDialog::pressOk);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Annuler"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    QPushButton *ok = nullptr;
+    QDialogButtonBox *buttons = makeOkCancel(this, &ok);
     connect(ok, &QPushButton::clicked, this, &DevelopDialog::pressOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(chosenLabel);
     layout->addWidget(chosen_);
     layout->addWidget(listLabel);
     layout->addWidget(list_, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     setMinimumSize(340, 300);
     list_->setFocus();
 }
