@@ -36,6 +36,19 @@ bool isSafeBankName(const std::string &name)
     return isPlainFileName(name) && name.find("..") == std::string::npos;
 }
 
+std::optional<std::string> storableBankName(const std::string &utf8)
+{
+    std::string ansi = utf8ToAnsi(utf8);
+    if (ansi.empty() || ansi.size() > kBankNameLength || ansiToUtf8(ansi) != utf8)
+        return std::nullopt;
+    return ansi;
+}
+
+bool isOwnOffererIndex(const std::string &ansi)
+{
+    return !ansi.empty() && ansi.back() == '0';
+}
+
 std::vector<std::string> bankFileChoices(const std::string &folder, const std::string &mask)
 {
     std::vector<std::string> names;
@@ -44,7 +57,7 @@ std::vector<std::string> bankFileChoices(const std::string &folder, const std::s
         return names;
     while (dirent *e = ::readdir(dir)) {
         const std::string name = e->d_name;
-        if (name == "." || name == ".." || !matchesMask(name, mask))
+        if (name == "." || name == ".." || !matchesMask(name, mask) || !storableBankName(name))
             continue;
         struct stat st
         {

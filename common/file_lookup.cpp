@@ -1,5 +1,7 @@
 #include "common/file_lookup.h"
 
+#include "common/ansi.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -107,6 +109,14 @@ std::string resolveExisting(const std::string &path)
 
 bool sameFileNameIgnoringCase(std::string_view a, std::string_view b)
 {
+    if (a == b)
+        return true;
+    // Names of the Windows-1252 code page compare by its upper-casing (é and É are one
+    // letter); a name with a character outside it keeps the ASCII comparison of its bytes,
+    // so that two such names never meet through the '?' of their conversion.
+    const std::string ansiA = utf8ToAnsi(a), ansiB = utf8ToAnsi(b);
+    if (ansiToUtf8(ansiA) == a && ansiToUtf8(ansiB) == b)
+        return ansiEqualIgnoringCase(ansiA, ansiB);
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)

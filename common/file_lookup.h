@@ -1,13 +1,14 @@
 #pragma once
 // Companion, bank, picture, class and student files are looked up by a name the program
 // derived or read. The file of that exact name is taken when it exists; otherwise a file of
-// the same folder whose name differs only by ASCII letter case. New files keep the exact name.
+// the same folder whose name differs only by letter case (sameFileNameIgnoringCase). New
+// files keep the exact name.
 #include <string>
 #include <string_view>
 
 namespace tav {
 
-// The path of an existing file `name` in `folder` (exact name first, then ignoring ASCII
+// The path of an existing file `name` in `folder` (exact name first, then ignoring letter
 // case); when none exists, folder/name with the exact name. An empty folder means the
 // current folder.
 std::string resolveExisting(const std::string &folder, const std::string &name);
@@ -31,7 +32,10 @@ std::string joinPath(const std::string &folder, const std::string &name);
 // A name read from a file may only designate a file of its folder: no separator, no "..",
 // not empty.
 bool isPlainFileName(const std::string &name);
-// Whether two file names are the same, ASCII letter case ignored (as the lookups compare them).
+// Whether two file names (UTF-8, as on disk) are the same, letter case ignored as the
+// Windows-1252 upper-casing does it (é and É, œ and Œ are one letter), as the lookups and the
+// bank file chooser compare them. A name with a character outside that code page compares
+// its bytes, ASCII letter case ignored.
 bool sameFileNameIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace tav

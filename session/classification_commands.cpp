@@ -2,11 +2,13 @@
 
 #include "banks/classification_bank.h"
 #include "banks/classification_dialogs.h"
+#include "banks/offerer_bank.h"
 #include "cards/sort_order.h"
 #include "common/ansi.h"
 #include "common/file_lookup.h"
 #include "session/card_views.h"
 #include "session/classification_bank_commands.h"
+#include "session/offerer_bank_commands.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -22,32 +24,6 @@ void commitBeforeCommand(Workspace &ws)
 }
 
 } // namespace
-
-std::vector<std::string> listBankFiles(const std::string &folder, const std::string &extension)
-{
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
-    if (ec)
-        return names;
-    // The header keeps a bank's name in 13 bytes with its NUL.
-    constexpr std::size_t kNameLength = 12;
-    for (const fs::directory_entry &e : it) {
-        std::error_code typeError;
-        if (!e.is_regular_file(typeError))
-            continue;
-        const std::string name = e.path().filename().string();
-        const std::size_t dot = name.rfind('.');
-        if (dot == std::string::npos
-            || !ansiEqualIgnoringCase(std::string_view(name).substr(dot + 1), extension))
-            continue;
-        if (utf8ToAnsi(name).size() > kNameLength)
-            continue;
-        names.push_back(name);
-    }
-    return names;
-}
 
 void classifyCard(Workspace &ws)
 {
@@ -82,15 +58,15 @@ void chooseClassificationBank(Workspace &ws)
     commitBeforeCommand(ws);
     if (!ws.cards.header)
         return;
-    const std::string folder = folderOf(ws.currentPath);
-    const std::vector<std::string> files = listBankFiles(folder, "TCS");
-    const std::optional<std::string> chosen = ws.classificationDialogs.chooseBankFile(folder, files);
-    // Only a name of the list is taken (letter case ignored), so never a path elsewhere.
-    if (!chosen || !isPlainFileName(*chosen)
-        || std::none_of(files.begin(), files.end(),
-            [&](const std::string &f) { return ansiEqualIgnoringCase(f, *chosen); }))
+    // The one "Dialog_12" of the bank files, shown through the classification dialogs.
+    const std::optional<std::string> chosen = chooseBankFile(joinPath(folderOf(ws.currentPath), "*.TCS"),
+        [&ws](const std::string &folder, const std::vector<std::string> &files) {
+            return ws.classificationDialogs.chooseBankFile(folder, files);
+        });
+    const std::optional<std::string> stored = chosen ? storableBankName(*chosen) : std::nullopt;
+    if (!stored)
         return;
-    setFixedText(ws.cards.header->classificationBankName, utf8ToAnsi(*chosen));
+    setFixedText(ws.cards.header->classificationBankName, *stored);
     // The header keeps the new name even when the bank cannot be loaded. A bank that could
     // not be loaded has been reported once already; reading it again would only repeat that.
     if (loadClassificationBank(ws))

@@ -21,8 +21,4 @@ void showBankConfiguration(Workspace &ws);
 // "dialog_18" (Classification): the code built, at most 19 characters; nullopt for Annuler or an empty code.
 std::optional<std::string> pickClassificationCode(Workspace &ws);
 
-// The files of `folder` (UTF-8; empty: the current folder) whose extension is `extension`
-// (letter case ignored) and whose name fits a header's bank name, in no particular order.
-std::vector<std::string> listBankFiles(const std::string &folder, const std::string &extension);
-
 } // namespace tav

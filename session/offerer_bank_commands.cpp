@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char *kSavePrompt = "Enregistrer les modifications avant de quitter ?";
 constexpr const char *kBankCaption = "Offreurs";
+constexpr const char *kOwnIndexRefused
+    = "Fichier des offreurs refusé\r\nUn nom finissant par 0 est celui de son index";
 
 // History entries keep the first link of an offerer's run; a released bank leaves them
 // with nothing to designate.
@@ -33,7 +35,8 @@ std::string offererBankFilePath(const Workspace &ws)
 {
     if (!ws.cards.header)
         return {};
-    const std::string name(fixedText(ws.cards.header->offererBankName));
+    // The header holds the name in Windows-1252; the file on disk is named in UTF-8.
+    const std::string name = ansiToUtf8(fixedText(ws.cards.header->offererBankName));
     if (!isSafeBankName(name))
         return {};
     return resolveExisting(folderOf(ws.currentPath), name);
@@ -160,13 +163,18 @@ void chooseOffererBank(Workspace &ws)
     if (!chosen)
         return;
     HeaderRecord &h = *ws.cards.header;
-    // The header holds at most 12 characters: a longer name would name another file.
-    if (chosen->size() >= h.offererBankName.size()) {
-        ws.platform.beep();
+    // The chooser lists only names the header can hold; a name that would be its own index
+    // would be written over by it at the next save of the bank.
+    const std::optional<std::string> stored = storableBankName(*chosen);
+    if (!stored)
+        return;
+    if (isOwnOffererIndex(*stored)) {
+        ws.platform.messageBox(MessageOwner::MainWindow, kOwnIndexRefused, kBankCaption,
+            MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
     const auto remembered = h.offererBankName;
-    setFixedText(h.offererBankName, *chosen);
+    setFixedText(h.offererBankName, *stored);
     if (loadOffererBank(ws))
         ws.cards.fileModified = true;
     else
@@ -175,6 +183,13 @@ void chooseOffererBank(Workspace &ws)
 
 std::optional<std::string> chooseBankFile(Workspace &ws, const std::string &mask)
 {
+    return chooseBankFile(mask, [&ws](const std::string &folder, const std::vector<std::string> &files) {
+        return ws.offererDialogs.runChooseBankFile(folder, files);
+    });
+}
+
+std::optional<std::string> chooseBankFile(const std::string &mask, const BankFileDialog &run)
+{
     const std::string folder = folderOf(mask);
     const std::vector<std::string> files = bankFileChoices(folder, fileNameOf(mask));
     std::error_code ec;
@@ -182,9 +197,11 @@ std::optional<std::string> chooseBankFile(Workspace &ws, const std::string &mask
     if (shown.empty()) {
         shown = std::filesystem::current_path(ec).string();
     }
-    const std::optional<std::string> typed = ws.offererDialogs.runChooseBankFile(shown, files);
+    const std::optional<std::string> typed = run(shown, files);
     if (!typed)
         return std::nullopt;
+    // Only a name of the list is taken (letter case ignored as the file lookup ignores it),
+    // so never a path elsewhere nor a name the header cannot hold.
     const std::string text = typed->substr(0, 80);
     for (const std::string &f : files)
         if (sameFileNameIgnoringCase(f, text))

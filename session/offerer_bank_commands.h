@@ -10,9 +10,11 @@
 #include "banks/offerer_bank.h"
 #include "session/workspace.h"
 
+#include <functional>
 #include <list>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tav {
 
@@ -54,8 +56,14 @@ void freeOffererBank(Workspace &ws);
 // the card file's folder and loads it; the header names it once it loaded.
 void chooseOffererBank(Workspace &ws);
 
-// "Dialog_12" for a mask made of the card file's folder and a file pattern ("*.TMC").
-// Answers the chosen file name (without folder), or nullopt when cancelled.
+// "Dialog_12" for a mask made of the card file's folder and a file pattern ("*.TMC",
+// "*.TCS"): the folder and its bank files (bankFileChoices) are shown, and the name typed
+// is taken only when it is one of them, letter case ignored (sameFileNameIgnoringCase).
+// Answers the chosen file name as typed (UTF-8, without folder), or nullopt when cancelled.
+// Menu 801 shows it through the offerer dialogs, menu 802 through `run`.
+using BankFileDialog = std::function<std::optional<std::string>(
+    const std::string &folder, const std::vector<std::string> &files)>;
 std::optional<std::string> chooseBankFile(Workspace &ws, const std::string &mask);
+std::optional<std::string> chooseBankFile(const std::string &mask, const BankFileDialog &run);
 
 } // namespace tav

@@ -1,5 +1,6 @@
 #include "banks/ui/bank_file_chooser.h"
 
+#include "common/file_lookup.h"
 #include "ui/dialog_widgets.h"
 #include "ui/french_sort.h"
 #include "ui/text_convert.h"
@@ -72,8 +73,15 @@ std::string BankFileChooser::chosenName() const
 
 void BankFileChooser::pressOk()
 {
-    if (findEntryIgnoringCase(files_, name_->text()) >= 0)
-        accept();
+    // The comparison of the file lookup, so that a name accepted here is the file found.
+    const std::string typed = qStringToUtf8(name_->text().left(80));
+    for (int row = 0; row < files_->count(); ++row)
+        if (sameFileNameIgnoringCase(qStringToUtf8(files_->item(row)->text()), typed)) {
+            accept();
+            return;
+        }
+    // A name that is not one of the files: the dialog stays open.
+    name_->setFocus();
 }
 
 } // namespace tav

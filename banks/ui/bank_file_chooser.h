@@ -1,7 +1,9 @@
 #pragma once
-// "Dialog_12" (Ouvrir un fichier): a bank file of the card file's folder. Edit 100 takes
-// the name, static 101 shows the folder, list 102 the files; choosing a file puts its name
-// into edit 100. OK accepts the name only when it is one of the files, letter case ignored.
+// "Dialog_12" (Ouvrir un fichier), the one chooser of a bank file of the card file's folder
+// for the offerers (801) and the classification (802). Edit 100 takes the name, static 101
+// shows the folder, list 102 the files in French order; choosing a file puts its name into
+// edit 100. OK accepts the name only when it is one of the files, letter case ignored as
+// the file lookup ignores it (sameFileNameIgnoringCase); otherwise the dialog stays open.
 #include <QDialog>
 
 #include <string>

@@ -77,10 +77,8 @@ void CardOfferersDialog::add()
 
 void CardOfferersDialog::remove()
 {
-    if (QListWidgetItem *item = card_->currentItem(); item && item->isSelected()) {
-        delete card_->takeItem(card_->row(item));
+    if (removeSelectedLine(card_))
         removed_ = true;
-    }
     edit_->setFocus();
 }
 

@@ -73,10 +73,8 @@ OffererLinksDialog::OffererLinksDialog(
         reference_->setFocus();
     });
     connect(removeButton, &QPushButton::clicked, this, [this] {
-        if (QListWidgetItem *item = linked_->currentItem(); item && item->isSelected()) {
+        if (removeSelectedLine(linked_))
             changed_ = removed_ = true;
-            delete linked_->takeItem(linked_->row(item));
-        }
         reference_->setFocus();
     });
     connect(linkedButton, &QPushButton::clicked, this, [this] {

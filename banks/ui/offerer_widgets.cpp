@@ -44,4 +44,16 @@ QStringList listTexts(const QListWidget *list)
     return out;
 }
 
+bool removeSelectedLine(QListWidget *list)
+{
+    QListWidgetItem *item = list->currentItem();
+    if (!item || !item->isSelected())
+        return false;
+    delete list->takeItem(list->row(item));
+    // The list makes the next line current (and selected) when one is taken out.
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+    return true;
+}
+
 } // namespace tav

@@ -19,5 +19,9 @@ QLabel *makeLabel(const QString &text, QWidget *buddy, QWidget *parent);
 void scrollToPrefix(QListWidget *list, const QString &typed);
 // The lines of a list, top to bottom.
 QStringList listTexts(const QListWidget *list);
+// Deletes the selected line of a single-selection list ("Enlever", "Supp Liste"); answers
+// whether there was one. Nothing is selected afterwards, so that a second press removes
+// nothing the user did not choose.
+bool removeSelectedLine(QListWidget *list);
 
 } // namespace tav

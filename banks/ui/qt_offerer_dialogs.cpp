@@ -1,6 +1,6 @@
 #include "banks/ui/qt_offerer_dialogs.h"
 
-#include "banks/ui/bank_file_list_dialog.h"
+#include "banks/ui/bank_file_chooser.h"
 #include "banks/ui/card_offerers_dialog.h"
 #include "banks/ui/linked_offerers_dialog.h"
 #include "banks/ui/offerer_links_dialog.h"
@@ -58,7 +58,7 @@ void QtOffererDialogs::runOffererLinkList(const std::string &offerer, const std:
 std::optional<std::string> QtOffererDialogs::runChooseBankFile(
     const std::string &folder, const std::vector<std::string> &files)
 {
-    BankFileListDialog dialog(owner(), folder, files);
+    BankFileChooser dialog(owner(), folder, files);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosenName();

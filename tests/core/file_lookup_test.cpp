@@ -7,7 +7,7 @@
 namespace tav {
 namespace {
 
-TEST(FileLookup, ExactNameFirstThenIgnoringAsciiCase)
+TEST(FileLookup, ExactNameFirstThenIgnoringLetterCase)
 {
     test::TempDir dir;
     const std::string folder = dir.path().string();
@@ -15,6 +15,7 @@ TEST(FileLookup, ExactNameFirstThenIgnoringAsciiCase)
     test::writeBytes(dir.file("Both.TMC"), { 2 });
     test::writeBytes(dir.file("both.tmc"), { 3 });
     test::writeBytes(dir.file("\xC3\xA9l\xC3\xA8ve.CM2"), { 4 }); // "élève.CM2"
+    test::writeBytes(dir.file("\xCF\x89.tmc"), { 5 }); // "ω.tmc": outside Windows-1252
 
     EXPECT_EQ(resolveExisting(folder, "x.tv0"), dir.file("x.tv0"));
     EXPECT_EQ(resolveExisting(folder, "x.TV0"), dir.file("x.tv0"));
@@ -24,9 +25,12 @@ TEST(FileLookup, ExactNameFirstThenIgnoringAsciiCase)
     EXPECT_EQ(resolveExisting(folder, "both.tmc"), dir.file("both.tmc"));
     EXPECT_EQ(resolveExisting(folder, "Both.TMC"), dir.file("Both.TMC"));
     EXPECT_EQ(resolveExisting(folder, "BOTH.tmc"), dir.file("Both.TMC"));
-    // Only ASCII letters are folded.
+    // The accented letters of Windows-1252 are folded as its upper-casing does it.
     EXPECT_EQ(resolveExisting(folder, "\xC3\xA9L\xC3\xA8VE.cm2"), dir.file("\xC3\xA9l\xC3\xA8ve.CM2"));
-    EXPECT_EQ(resolveExisting(folder, "\xC3\x89l\xC3\xA8ve.CM2"), dir.file("\xC3\x89l\xC3\xA8ve.CM2"));
+    EXPECT_EQ(resolveExisting(folder, "\xC3\x89L\xC3\x88VE.CM2"), dir.file("\xC3\xA9l\xC3\xA8ve.CM2"));
+    // A letter outside the code page is not folded: "Ω.TMC" is not "ω.tmc".
+    EXPECT_EQ(resolveExisting(folder, "\xCE\xA9.TMC"), dir.file("\xCE\xA9.TMC"));
+    EXPECT_EQ(resolveExisting(folder, "\xCF\x89.TMC"), dir.file("\xCF\x89.tmc"));
     // Nothing matches: the exact name, for a file to be created.
     EXPECT_EQ(resolveExisting(folder, "Nouveau.TV1"), dir.file("Nouveau.TV1"));
     EXPECT_EQ(resolveExisting(dir.file("absent/x.tv0")), dir.file("absent/x.tv0"));
