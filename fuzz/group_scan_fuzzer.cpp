@@ -40,8 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(setGroupPath(member, path), "the fuzz folder's path fits a group record");
     const ScanOutcome outcome = scanFile(member, criteria);
     const bool cardsWhole = parts[3].size() >= kRecordSize && parts[3].size() % kRecordSize == 0;
-    if (!cardsWhole)
-        check(outcome == ScanOutcome::Unreadable, "a card file of a wrong size is not read");
+    if (criteria.field != kScanKeywordField && !cardsWhole)
+        check(outcome == (parts[3].empty() ? ScanOutcome::NotFound : ScanOutcome::Unreadable),
+            "a card file of a wrong size is not read, an empty one holds no card");
+    if (criteria.field == kScanKeywordField)
+        check((outcome == ScanOutcome::Unreadable) == (parts[1].size() % kFileOffererRecordSize != 0),
+            "a keyword scan reads the offerers alone, whatever the card file holds");
     check((outcome == ScanOutcome::Found) == (member.foundMark == 1), "foundMark tells what was found");
     check(member.zoomMark == 0, "a scan clears zoomMark");
 

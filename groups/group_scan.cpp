@@ -210,13 +210,16 @@ ScanOutcome scanFile(GroupMember &member, const ScanCriteria &criteria)
     member.foundMark = 0;
     member.zoomMark = 0;
     const std::string path = memberLocalPath(member);
-    MemberFile cards;
-    if (!openCardFile(cards, path))
-        return ScanOutcome::Unreadable;
     const WordMatcher matches(criteria.text, criteria.wholeWord);
     bool found = false;
 
     if (criteria.field != kScanKeywordField) {
+        MemberFile cards;
+        const MemberOpen opened = cards.open(path);
+        if (opened == MemberOpen::Ok && cards.size() == 0)
+            return ScanOutcome::NotFound; // an empty file holds no card
+        if (opened != MemberOpen::Ok || cards.size() < kRecordSize || cards.size() % kRecordSize != 0)
+            return ScanOutcome::Unreadable;
         const int field = scanCardField(criteria.field);
         const std::size_t offset = fieldOffset(field), size = fieldSize(field);
         const bool read
@@ -227,7 +230,8 @@ ScanOutcome scanFile(GroupMember &member, const ScanCriteria &criteria)
         if (!read)
             return ScanOutcome::Unreadable;
     } else {
-        // The names of the file's offerers, whether a card uses them or not.
+        // The names of the file's offerers, whether a card uses them or not: only the
+        // offerers companion is read, whatever the card file holds.
         MemberFile offerers;
         const MemberOpen opened = openCompanion(offerers, offerersFilePath(path), kFileOffererRecordSize);
         if (opened == MemberOpen::Missing)

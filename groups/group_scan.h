@@ -47,6 +47,9 @@ int scanCardField(int scanField);
 std::string memberLocalPath(const GroupMember &member);
 
 // Scans one card file: sets foundMark (and clears zoomMark) and answers what was found.
+// Fields 0..4 read the cards: an empty file is not found, a missing, damaged or special
+// one is unreadable. "Mot-clé" reads the offerers companion alone: without one the file is
+// not found, with a damaged one it is unreadable.
 ScanOutcome scanFile(GroupMember &member, const ScanCriteria &criteria);
 
 // The zoom of one card file: appends an entry to `history` for each matching card until

@@ -170,8 +170,14 @@ bool GroupResults::scanAgain()
 {
     if (!runScanDialog(ws_))
         return false;
-    ws_.groups.historyShown = false;
-    ws_.groups.history.clear();
+    // Before the new scan runs, the dialog shows its criteria, no result and no history.
+    GroupState &g = ws_.groups;
+    g.historyShown = false;
+    g.history.clear();
+    g.outcomes.assign(g.members.size(), ScanOutcome::NotScanned);
+    g.scanStopped = false;
+    if (scanStarting)
+        scanStarting();
     scanGroup(ws_);
     return true;
 }

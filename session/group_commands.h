@@ -46,7 +46,9 @@ public:
     // Buttons 112 "Historique" and 113 "Imp Hist".
     bool historyEnabled() const;
 
-    // 110 "Balayage": the scan dialog again, then a new scan. True when a scan ran.
+    // 110 "Balayage": the scan dialog again, then a new scan. Once the dialog closed with
+    // OK and before the scan starts, the results are emptied (no file found, no history)
+    // and `scanStarting` is called. True when a scan ran.
     bool scanAgain();
     // 111 "Zoom" over the selected lines of list 102 (UTF-8; the first 50 are taken). True
     // when cards were collected (the history was then shown).
@@ -61,6 +63,9 @@ public:
     // Called when a zoom has collected cards, before their history is shown: the buttons
     // "Historique" and "Imp Hist" are enabled from then on.
     std::function<void()> historyReady;
+    // Called by "Balayage" before its scan runs: the caption of the new criteria, list 102
+    // emptied, buttons "Historique" and "Imp Hist" disabled are to be shown from then on.
+    std::function<void()> scanStarting;
 
 private:
     Workspace &ws_;

@@ -248,6 +248,8 @@ ScanResultsDialog::ScanResultsDialog(QWidget *parent, GroupResults &results)
     layout->addLayout(buttons);
 
     results_.historyReady = [this] { updateButtons(); };
+    // The new criteria as caption, no result and no history while the new scan runs.
+    results_.scanStarting = [this] { refresh(); };
     fillUtf8(members_, results_.memberPaths());
     refresh();
 }
@@ -255,6 +257,7 @@ ScanResultsDialog::ScanResultsDialog(QWidget *parent, GroupResults &results)
 ScanResultsDialog::~ScanResultsDialog()
 {
     results_.historyReady = nullptr;
+    results_.scanStarting = nullptr;
 }
 
 void ScanResultsDialog::refresh()

@@ -258,9 +258,10 @@ TEST_F(GroupTest, DamagedMissingAndSpecialMembersAreSkippedAsUnreadable)
         criteria(field == 0 ? "feu" : "x", field);
         scanGroup(ws); // returns: the named pipe is never waited for
         GroupResults results(ws);
-        std::vector<std::string> unreadable { damaged, folder, pipe, missing };
-        if (field == kScanKeywordField)
-            unreadable.push_back(badOfferers);
+        // "Mot-clé" reads the offerers companion alone: a member without one is not found.
+        const std::vector<std::string> unreadable = field == 0
+            ? std::vector<std::string> { damaged, folder, pipe, missing }
+            : std::vector<std::string> { badOfferers };
         EXPECT_EQ(results.unreadablePaths(), unreadable) << field;
         const std::vector<std::string> found
             = field == 0 ? std::vector<std::string> { ok, badOfferers } : std::vector<std::string> {};
