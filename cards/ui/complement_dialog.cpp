@@ -141,9 +141,11 @@ void ComplementDialog::load()
         limit(e);
         e->document()->setModified(false);
     }
-    // The card's title is the caption; a card without one keeps the dialog's own name.
+    // The card's title is the caption, empty for a card without one; a screen reader then
+    // still announces the dialog by its own name.
     const QString title = ansiToQString(t.title);
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Renseignements complémentaires") : title);
+    setWindowTitle(title);
+    setAccessibleName(title.isEmpty() ? QStringLiteral("Renseignements complémentaires") : QString());
 }
 
 void ComplementDialog::limit(QPlainTextEdit *edit)

@@ -29,7 +29,8 @@ inline QString labelName(const QLabel *label)
 inline QStringList accessibilityFaults(const QWidget *window)
 {
     QStringList faults;
-    if (window->windowTitle().isEmpty())
+    // A window without a caption may still be announced by its accessible name.
+    if (window->windowTitle().isEmpty() && window->accessibleName().isEmpty())
         faults << QStringLiteral("%1: no caption").arg(window->objectName());
     for (QWidget *w : window->findChildren<QWidget *>()) {
         const bool control = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)

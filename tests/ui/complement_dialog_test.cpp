@@ -222,17 +222,20 @@ TEST_F(ComplementDialogTest, BothTextsAreNamedForScreenReadersInEitherMode)
     }
 }
 
-// A card without a title still gives the dialog a caption a screen reader can announce.
-TEST_F(ComplementDialogTest, ACardWithoutTitleKeepsTheDialogCaption)
+// A card without a title gives the dialog an empty caption, its title; a screen reader
+// still announces the dialog by its name.
+TEST_F(ComplementDialogTest, ACardWithoutTitleHasAnEmptyCaption)
 {
     setFieldText(*ws.cards.currentCard, FieldTitle, "");
     ComplementSession session(ws);
     ComplementDialog d(nullptr, session);
     d.show();
-    EXPECT_EQ(d.windowTitle(), "Renseignements complémentaires");
+    EXPECT_EQ(d.windowTitle(), "");
+    EXPECT_EQ(d.accessibleName(), "Renseignements complémentaires");
     EXPECT_EQ(accessibilityReport(&d), "");
     button(&d, 115)->click(); // "Suivante": the next card's title again
     EXPECT_EQ(d.windowTitle(), "Courir");
+    EXPECT_EQ(d.accessibleName(), "");
     button(&d, 2)->click();
 }
 
