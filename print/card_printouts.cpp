@@ -3,11 +3,32 @@
 #include "common/ansi.h"
 #include "print/page_layout.h"
 
+#include <algorithm>
+
 namespace tav {
 namespace {
 
 const char *const kIndexLabels[4] = { "Index1 :", "Index2 :", "Index3 :", "Index4 :" };
 const int kIndexFields[4] = { FieldIndex1, FieldIndex2, FieldIndex3, FieldIndex4 };
+
+// The width a title of the complete and partial printouts fits in: the sheet's, less the
+// left margin on both sides, as for the free texts.
+int titleWidth(const Canvas &canvas)
+{
+    return canvas.pageWidth() - 2 * kLeftMargin;
+}
+
+// The lines of the grid that the second line of a card's title takes in the partial
+// printout (0 when the title fits on one line), measured in Arial 18 points.
+int partialTitleExtra(PageGrid &grid, const CardRecord &card, const FontSpec &gridFont)
+{
+    Canvas &canvas = grid.canvas();
+    grid.setFont(arialFont(kLargePoints));
+    const bool wraps = !titleLines(canvas, fieldView(card, FieldTitle), titleWidth(canvas)).second.empty();
+    const int below = std::max(1, canvas.lineHeight());
+    grid.setFont(gridFont);
+    return wraps ? (below + grid.h() - 1) / grid.h() : 0;
+}
 
 // "label" + the card's field, at x on line L.
 void labelled(PageGrid &grid, int x, const std::string &label, const CardRecord &card, int field)
@@ -20,6 +41,9 @@ void labelled(PageGrid &grid, int x, const std::string &label, const CardRecord 
 void printFramedText(PageGrid &grid, const std::string &label, std::string_view text)
 {
     Canvas &canvas = grid.canvas();
+    // A frame that ended on the sheet's last line left the sheet to this text.
+    if (grid.line >= grid.lpp())
+        grid.newSheet();
     grid.line += 2;
     if (grid.line >= grid.lpp() - 3)
         grid.newSheet();
@@ -60,11 +84,11 @@ void printFramedText(PageGrid &grid, const std::string &label, std::string_view 
         canvas.setHollowBrush();
         if (!grid.stopped())
             canvas.drawRectangle(104, grid.y(top), right, grid.y(grid.line));
-        if (grid.line < grid.lpp())
+        // A sheet is ended only for text that remains: a frame that ends on the last line
+        // of the card's last sheet leaves no blank sheet after it.
+        if (grid.line < grid.lpp() || !more)
             break;
         grid.newSheet();
-        if (!more)
-            break;
         freshSheet = true;
     }
 }
@@ -86,9 +110,10 @@ void CompletePrintout::printPage(Canvas &canvas, int page)
     grid.ansiText(kLeftMargin, fieldView(*card, FieldNumber));
     grid.line += 2;
     grid.setFont(arialFont(kLargePoints));
-    grid.ansiText(kLeftMargin, fieldView(*card, FieldTitle));
+    // A title wider than the sheet takes a second line, and what follows moves down.
+    const int titleExtra = grid.titleText(kLeftMargin, fieldView(*card, FieldTitle), titleWidth(canvas));
     grid.setFont(defaultFont());
-    grid.line += 3;
+    grid.line += 3 + titleExtra;
     for (int i = 0; i < 4; ++i) {
         labelled(grid, kLeftMargin, std::string(kIndexLabels[i]) + " ", *card, kIndexFields[i]);
         grid.line += 2;
@@ -165,9 +190,9 @@ void PartialPrintout::printPage(Canvas &canvas, int)
         grid.ansiText(kLeftMargin, fieldView(*card, FieldNumber));
         grid.line += 1;
         grid.setFont(arialFont(kLargePoints));
-        grid.ansiText(kLeftMargin, fieldView(*card, FieldTitle));
+        const int titleExtra = grid.titleText(kLeftMargin, fieldView(*card, FieldTitle), titleWidth(canvas));
         grid.setFont(small);
-        grid.line += 2;
+        grid.line += 2 + titleExtra;
         for (int i = 0; i < 4; ++i) {
             labelled(grid, kLeftMargin, std::string(kIndexLabels[i]) + " ", *card, kIndexFields[i]);
             grid.line += 1;
@@ -180,7 +205,10 @@ void PartialPrintout::printPage(Canvas &canvas, int)
         canvas.setPen(kBlack, printPenWidth(canvas));
         canvas.drawLine(kLeftMargin, grid.y(grid.line), lineEnd, grid.y(grid.line));
         if (rank < last_) {
-            if ((10 + grid.line) * grid.h() < grid.lpp() * grid.h())
+            // The next card takes ten lines, and two more when its title needs two lines.
+            const CardRecord *next = cursor.seek(rank + 1);
+            const int nextExtra = next ? partialTitleExtra(grid, *next, small) : 0;
+            if ((10 + nextExtra + grid.line) * grid.h() < grid.lpp() * grid.h())
                 grid.line += 1;
             else
                 grid.newSheet();

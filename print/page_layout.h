@@ -75,6 +75,10 @@ public:
     void utf8Text(int x, std::string_view utf8) { utf8TextAt(x, line, utf8); }
     void ansiTextAt(int x, int line, std::string_view ansi);
     void utf8TextAt(int x, int line, std::string_view utf8);
+    // Draws a title at (x, line L) on the current font within `width` (titleLines): a title
+    // that does not fit goes on one line of that font lower. Answers the lines of the grid
+    // the second line takes (0 for a title of one line); L is unchanged.
+    int titleText(int x, std::string_view ansi, int width);
 
     // Ends the sheet and goes on at line 2 of the next one, with the grid font selected
     // again. Answers false (and stops the grid) when the canvas refuses the new sheet.
@@ -103,5 +107,20 @@ struct LineCut
     std::size_t next = 0; // where the rest of the line starts
 };
 LineCut cutToWidth(const Canvas &canvas, std::string_view ansi, int width);
+
+// `ansi` cut to fit `width` on the canvas's current font, ended by "…" when it had to be
+// cut; the whole text when it fits.
+std::string cutWithEllipsis(const Canvas &canvas, std::string_view ansi, int width);
+
+// A title laid out on at most two lines of `width` on the canvas's current font: the whole
+// title on the first line when it fits; otherwise cut at the last blank that fits
+// (cutToWidth), the rest on the second line, itself ended by "…" when it does not fit
+// either. Windows-1252 texts; `second` is empty for a title of one line.
+struct TitleLines
+{
+    std::string first;
+    std::string second;
+};
+TitleLines titleLines(const Canvas &canvas, std::string_view ansi, int width);
 
 } // namespace tav

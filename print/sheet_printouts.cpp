@@ -52,7 +52,8 @@ void QuarterPrintout::printPage(Canvas &canvas, int)
         grid.line = (grid.lpp() / 2) * (q / 2) + kFirstLine;
         grid.ansiText(x, fieldView(*card, FieldNumber));
         grid.line += 3;
-        grid.ansiText(x, fieldView(*card, FieldTitle));
+        // The title stays inside its quarter: a long one goes on the free line under it.
+        grid.titleText(x, fieldView(*card, FieldTitle), w / 2 - 2 * 64);
         grid.line += 2;
         for (int i = 0; i < 4; ++i) {
             grid.utf8Text(x, indexLabels[i] + ansiToUtf8(fieldView(*card, indexFields[i])));
