@@ -81,8 +81,9 @@ TEST(BankFileNames, OneComparisonOfTheCodePageForEveryName)
     };
     const std::vector<Case> cases = {
         { "stdmcle.tmc", "STDMCLE.TMC", true },
-        { kEcoleUtf8 + ".tmc", "\xC3\x89"
-                               "COLE.TMC",
+        { kEcoleUtf8 + ".tmc",
+            "\xC3\x89"
+            "COLE.TMC",
             true }, // école / ÉCOLE
         { "\xC5\x93uvre.tcs", "\xC5\x92UVRE.TCS", true }, // œuvre / ŒUVRE
         { "\xC3\xBF.tmc", "\xC5\xB8.TMC", true }, // ÿ / Ÿ
@@ -155,7 +156,8 @@ TEST_F(BankNamesTest, TheOfferersBankNameIsStoredInTheHeadersCodePage)
     // named in the header's raw bytes.
     addBankOfferer(ws, "Menuisiers");
     ASSERT_TRUE(saveOffererBank(ws));
-    EXPECT_EQ(test::bankFileNames(test::readBytes(dir.file(kCafeUtf8))), (Names { "Artisans", "Menuisiers" }));
+    EXPECT_EQ(
+        test::bankFileNames(test::readBytes(dir.file(kCafeUtf8))), (Names { "Artisans", "Menuisiers" }));
     EXPECT_FALSE(fs::exists(dir.file(kCafeAnsi)));
     EXPECT_FALSE(fs::exists(dir.file("caf\xE9.tm0")));
     EXPECT_TRUE(fs::exists(dir.file("caf\xC3\xA9.tm0")));
@@ -224,8 +226,9 @@ TEST_F(BankNamesTest, ANameTypedWithAccentedCapitalsFindsItsFile)
     offererDialogs.bankFileAnswers = { "\xC3\x89"
                                        "COLE.TMC" };
     chooseOffererBank(ws);
-    EXPECT_EQ(std::string(fixedText(ws.cards.header->offererBankName)), "\xC9"
-                                                                        "COLE.TMC");
+    EXPECT_EQ(std::string(fixedText(ws.cards.header->offererBankName)),
+        "\xC9"
+        "COLE.TMC");
     EXPECT_EQ(bankNames(), Names { "Ecole du bourg" });
     EXPECT_EQ(ws.banks.offererBankPath, dir.file(kEcoleUtf8 + ".tmc"));
     EXPECT_TRUE(ws.cards.fileModified);
@@ -233,8 +236,9 @@ TEST_F(BankNamesTest, ANameTypedWithAccentedCapitalsFindsItsFile)
     classificationDialogs.bankFileAnswers = { "\xC3\x89"
                                               "COLE.TCS" };
     chooseClassificationBank(ws);
-    EXPECT_EQ(std::string(fixedText(ws.cards.header->classificationBankName)), "\xC9"
-                                                                               "COLE.TCS");
+    EXPECT_EQ(std::string(fixedText(ws.cards.header->classificationBankName)),
+        "\xC9"
+        "COLE.TCS");
     EXPECT_TRUE(ws.banks.classificationLoaded);
     EXPECT_EQ(ws.banks.classificationBankPath, dir.file(kEcoleUtf8 + ".tcs"));
 }

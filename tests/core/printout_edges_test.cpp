@@ -220,7 +220,8 @@ TEST(LongTitles, TheCompactListWrapsALongTitleAndCountsItsLines)
         g.canvas.charWidth = 100;
         for (int i = 1; i <= 8; ++i)
             g.add({ { FieldNumber, "N" + std::to_string(i) },
-                { FieldTitle, i <= 3 || (i == 8 && longEighth) ? kLongTitle : "Titre " + std::to_string(i) } });
+                { FieldTitle,
+                    i <= 3 || (i == 8 && longEighth) ? kLongTitle : "Titre " + std::to_string(i) } });
         printPartialCards(g.ws);
         EXPECT_EQ(g.text("N7").page, 0);
         EXPECT_EQ(g.text("N7").y1, 68 * h);

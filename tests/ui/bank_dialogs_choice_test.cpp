@@ -64,8 +64,8 @@ struct BankChooserTest : ::testing::Test
     // For each extension: éléments, stdmcle or stdclass, Zoo, abc and a name of 13 characters.
     void writeFiles(const char *ext, const char *standard)
     {
-        for (const std::string &base : { std::string("\xC3\xA9l\xC3\xA9ments"), std::string(standard), std::string("Zoo"),
-                 std::string("abc"), std::string("\xC3\xA9l\xC3\xA9ments1") }) {
+        for (const std::string &base : { std::string("\xC3\xA9l\xC3\xA9ments"), std::string(standard),
+                 std::string("Zoo"), std::string("abc"), std::string("\xC3\xA9l\xC3\xA9ments1") }) {
             if (std::string(ext) == ".tmc")
                 writeBytes(f.dir.file(base + ext), bankBytes({ "Offreur de " + base }));
             else
@@ -120,7 +120,8 @@ TEST_F(BankChooserTest, OffererAndClassificationBanksAreChosenInOneDialog)
     EXPECT_EQ(std::string(fixedText(f.ws.cards.header->offererBankName)), "\xC9L\xC9MENTS.TMC");
     EXPECT_EQ(std::string(fixedText(f.ws.cards.header->classificationBankName)), "\xC9L\xC9MENTS.TCS");
     ASSERT_EQ(f.ws.banks.offerers.offerers.size(), 1u);
-    EXPECT_EQ(std::string(fixedText(f.ws.banks.offerers.offerers.front().name)), "Offreur de \xC3\xA9l\xC3\xA9ments");
+    EXPECT_EQ(std::string(fixedText(f.ws.banks.offerers.offerers.front().name)),
+        "Offreur de \xC3\xA9l\xC3\xA9ments");
     EXPECT_TRUE(f.ws.banks.classificationLoaded);
     EXPECT_TRUE(f.platform.messages.empty());
 }
@@ -144,10 +145,13 @@ TEST(OffererListRemoval, EnleverLeavesNothingSelected)
 // "Supp Liste" of "dialog_20": the same.
 TEST(OffererListRemoval, SuppListeLeavesNothingSelected)
 {
-    const std::vector<OffererItem> items = { { "Atelier", true }, { "Club", false }, { "Ecole", false },
-        { "Mairie", false } };
+    const std::vector<OffererItem> items
+        = { { "Atelier", true }, { "Club", false }, { "Ecole", false }, { "Mairie", false } };
     OffererLinksDialog d(
-        nullptr, items, [](int) { return std::vector<std::string> { "Club", "Ecole", "Mairie" }; },
+        nullptr, items,
+        [](int) {
+            return std::vector<std::string> { "Club", "Ecole", "Mairie" };
+        },
         [] { return std::optional<LinkedOffererChoice>(); });
     d.show();
     select(child<QListWidget>(&d, "102"), QStringLiteral("Atelier*"));
