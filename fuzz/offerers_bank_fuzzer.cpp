@@ -64,6 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(found && fixedText(found->name) == fixedText(o.name), "an offerer is found by its name");
     }
     imageOf(bank);
+    // A link names its offerers by number: the first offerer of that number in bank order
+    // (two offerers may carry one number in a bank this program did not write).
+    for (const OffererLink &l : bank.links) {
+        const auto firstOf = [&](std::uint16_t number) -> const BankOfferer * {
+            for (const BankOfferer &o : bank.offerers)
+                if (o.number == number)
+                    return &o;
+            return nullptr;
+        };
+        check(l.from == firstOf(l.fromNumber) && l.to == firstOf(l.toNumber),
+            "a link goes to the first offerer of its number");
+    }
 
     // One more offerer, linked from the first.
     BankOfferer &added = bank.append("Nouvel offreur");
