@@ -48,10 +48,10 @@ std::optional<QString> informationRequested(const QStringList &arguments)
     QCommandLineParser parser;
     // "-style" is one of Qt's options, not the letters s, t, y, l, e.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
-        QStringLiteral("affiche cette aide et quitte."));
-    const QCommandLineOption version({ QStringLiteral("v"), QStringLiteral("version") },
-        QStringLiteral("affiche la version et quitte."));
+    const QCommandLineOption help(
+        { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("affiche cette aide et quitte."));
+    const QCommandLineOption version(
+        { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("affiche la version et quitte."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addPositionalArgument(QStringLiteral("FICHIER"), QStringLiteral("le fichier de fiches à ouvrir"));

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtMath>
 
 // The help document is a resource of this library; a static library has to register
 // its resources itself (this also links them into the program).
@@ -76,6 +77,14 @@ HelpWindow::HelpWindow(QWidget *owner)
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setAccessibleName(QStringLiteral("Aide de Tavorne"));
+    // The document's style sets light backgrounds and dark headings: the page keeps the
+    // light colours it was written for in every palette.
+    QPalette colours = browser_->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    colours.setColor(QPalette::Link, QColor(0x1A, 0x4B, 0xA0));
+    colours.setColor(QPalette::LinkVisited, QColor(0x55, 0x1A, 0x8B));
+    browser_->setPalette(colours);
 
     back_ = makeToolButton(QStringLiteral("Précédent"), QStringLiteral("Page précédente (Alt+Gauche)"), this);
     back_->setObjectName(QStringLiteral("HelpBack"));
@@ -177,12 +186,19 @@ int HelpWindow::widestPicture() const
 
 void HelpWindow::fitToPictures()
 {
-    // Wide enough for the widest picture beside the document's margins and the scroll bar
-    // (and the list of sections a search shows), as high as the screen allows.
-    const int margins = 2 * qRound(browser_->document()->documentMargin()) + 2 * browser_->frameWidth()
-        + browser_->verticalScrollBar()->sizeHint().width() + layout()->contentsMargins().left()
-        + layout()->contentsMargins().right() + 24;
-    QSize wanted(widestPicture() + margins, 760);
+    // Wide enough for the widest picture, or the widest line that cannot wrap, beside the
+    // document's margins and the scroll bar; as high as the screen allows.
+    QTextDocument *doc = browser_->document();
+    // Laid out as narrow as it goes, the document is as wide as what cannot wrap; the
+    // browser lays it out again at its own width when it is shown.
+    doc->setTextWidth(1);
+    const int unbreakable = qCeil(doc->idealWidth());
+    doc->setTextWidth(-1);
+    const int content = qMax(widestPicture() + 2 * qRound(doc->documentMargin()) + 2, unbreakable);
+    const QMargins around = layout()->contentsMargins();
+    const int chrome = 2 * browser_->frameWidth() + browser_->verticalScrollBar()->sizeHint().width()
+        + around.left() + around.right() + 8;
+    QSize wanted(content + chrome, 760);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect room = screen->availableGeometry();
         wanted = wanted.boundedTo(room.size() - QSize(20, 40));

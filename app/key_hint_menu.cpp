@@ -34,7 +34,8 @@ void KeyHintMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *a
     option->text += QLatin1Char('\t') + hint;
     // Room for the hint at the right of the line, as for a key hint of the item's text.
     option->reservedShortcutWidth = qMax(option->reservedShortcutWidth,
-        QFontMetrics(option->font).horizontalAdvance(hint) + QFontMetrics(option->font).averageCharWidth() * 2);
+        QFontMetrics(option->font).horizontalAdvance(hint)
+            + QFontMetrics(option->font).averageCharWidth() * 2);
 }
 
 void KeyHintMenu::fitKeyHints()

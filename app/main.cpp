@@ -49,6 +49,9 @@ int main(int argc, char **argv)
     if (QScreen *screen = QApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
+    // Without a window manager nothing gives the window the keyboard: it takes it, so that
+    // its keys work from the start.
+    window.activateWindow();
     // The file opens once the window is on the screen, so that its messages and its
     // progress stand above the window.
     if (!cardFile.isEmpty())

@@ -62,7 +62,8 @@ public:
     int childCount() const override { return action_->menu() ? 1 : 0; }
     QAccessibleInterface *child(int index) const override
     {
-        return index == 0 && action_->menu() ? QAccessible::queryAccessibleInterface(action_->menu()) : nullptr;
+        return index == 0 && action_->menu() ? QAccessible::queryAccessibleInterface(action_->menu())
+                                             : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {

@@ -50,7 +50,8 @@ QString accessibleName(QObject *o)
 
 TEST(ScreenReaderNames, EachSignOfTheCriteriaIsNamedAfterItsCriterion)
 {
-    CriteriaSearchDialog dialog(nullptr, {}, {}, [](const CriteriaSearchForm &) { return AttemptOutcome::Incomplete; });
+    CriteriaSearchDialog dialog(
+        nullptr, {}, {}, [](const CriteriaSearchForm &) { return AttemptOutcome::Incomplete; });
     const char *criteria[]
         = { "Disponibilité", "Index1", "Index2", "Index3", "Index4", "Créateur", "Niveau" };
     for (int i = 0; i < 7; ++i) {
@@ -111,7 +112,8 @@ TEST(ScreenReaderNames, ACutOffererNameShowsWholeInItsTooltip)
     for (bool entry : { false, true }) {
         if (entry)
             w.dispatch(cmd::DataEntryMode);
-        QWidget *view = entry ? static_cast<QWidget *>(w.entryView()) : static_cast<QWidget *>(w.displayView());
+        QWidget *view
+            = entry ? static_cast<QWidget *>(w.entryView()) : static_cast<QWidget *>(w.displayView());
         auto *list = view->findChild<QListWidget *>("900");
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->count(), 2) << entry;
@@ -165,6 +167,11 @@ TEST(DarkPalette, TheCardAndItsControlsStayReadable)
         // The status boxes keep their light gray and black text.
         const QImage area = w.centralWidget()->grab().toImage();
         EXPECT_EQ(area.pixelColor(20, area.height() - 10).lightness(), QColor(192, 192, 192).lightness());
+        // The help page keeps the light colours its style was written for.
+        HelpWindow help;
+        const QPalette page = help.browser()->palette();
+        EXPECT_GT(contrast(page.color(QPalette::Text), page.color(QPalette::Base)), 0.8);
+        EXPECT_GT(page.color(QPalette::Base).lightness(), 200);
     }
     QApplication::setPalette(before);
 }
@@ -186,7 +193,8 @@ TEST(RecentFilesMenu, TheFilesOpenedAreKeptInTheUsersSettings)
         FakePlatform platform;
         MainWindow w(&platform);
         w.show();
-        EXPECT_FALSE(w.action(cmd::RecentFiles)->menu()->actions().value(0)->isEnabled()); // "(aucun fichier)"
+        EXPECT_FALSE(
+            w.action(cmd::RecentFiles)->menu()->actions().value(0)->isEnabled()); // "(aucun fichier)"
         for (const std::string &p : { first, second }) {
             platform.openPaths.push_back(p);
             w.dispatch(cmd::Open);
@@ -265,7 +273,8 @@ TEST(HelpWindow, ShowsItsPicturesWholeWithBackForwardAndASearch)
     QStringList listed;
     for (int i = 0; i < sections->count(); ++i)
         listed << sections->item(i)->text();
-    EXPECT_TRUE(listed.contains("Menu Groupe : groupes de fichiers et balayage")) << listed.join('|').toStdString();
+    EXPECT_TRUE(listed.contains("Menu Groupe : groupes de fichiers et balayage"))
+        << listed.join('|').toStdString();
     EXPECT_EQ(listed, help->sectionsHolding("balayage"));
     EXPECT_FALSE(listed.contains("Menu Edition"));
     // A section chosen: the page goes to it, its first occurrence selected.

@@ -1,11 +1,11 @@
 // The card index by keyboard alone: the keys added beside the function keys, the strip's
 // buttons in the tab order, the keys shown in the menus and tooltips, and menu items read
 // by screen readers without their key.
+#include "app/card_display_view.h"
+#include "app/card_entry_view.h"
 #include "app/command_table.h"
 #include "app/help_window.h"
 #include "app/key_hint_menu.h"
-#include "app/card_display_view.h"
-#include "app/card_entry_view.h"
 #include "app/main_window.h"
 #include "app/menu_item_accessible.h"
 #include "modal_helper.h"
@@ -51,7 +51,8 @@ std::string writeFourCards(const test::TempDir &dir)
 
 QString shownTitle(MainWindow &w)
 {
-    QWidget *view = w.entryView() ? static_cast<QWidget *>(w.entryView()) : static_cast<QWidget *>(w.displayView());
+    QWidget *view
+        = w.entryView() ? static_cast<QWidget *>(w.entryView()) : static_cast<QWidget *>(w.displayView());
     return view->findChild<QLineEdit *>("503")->text();
 }
 
@@ -99,10 +100,11 @@ TEST(CommandKeys, EachRunsACommandOfTheTableAndNoEditControlUsesIt)
         EXPECT_STREQ(commandKey(k.id), k.key);
     }
     // What the strip's four moves and the usual desktop keys are.
-    const std::pair<int, const char *> expected[] = { { cmd::First, "Ctrl+Alt+Home" }, { cmd::Previous, "Ctrl+PgUp" },
-        { cmd::Next, "Ctrl+PgDown" }, { cmd::Last, "Ctrl+Alt+End" }, { cmd::New, "Ctrl+N" }, { cmd::Open, "Ctrl+O" },
-        { cmd::Save, "Ctrl+S" }, { cmd::SaveAs, "Ctrl+Shift+S" }, { cmd::PrintComplete, "Ctrl+P" },
-        { cmd::Quit, "Ctrl+Q" }, { cmd::Help, "F1" }, { cmd::SearchTitle, "Ctrl+F" } };
+    const std::pair<int, const char *> expected[]
+        = { { cmd::First, "Ctrl+Alt+Home" }, { cmd::Previous, "Ctrl+PgUp" }, { cmd::Next, "Ctrl+PgDown" },
+              { cmd::Last, "Ctrl+Alt+End" }, { cmd::New, "Ctrl+N" }, { cmd::Open, "Ctrl+O" },
+              { cmd::Save, "Ctrl+S" }, { cmd::SaveAs, "Ctrl+Shift+S" }, { cmd::PrintComplete, "Ctrl+P" },
+              { cmd::Quit, "Ctrl+Q" }, { cmd::Help, "F1" }, { cmd::SearchTitle, "Ctrl+F" } };
     for (const auto &[id, key] : expected)
         EXPECT_STREQ(commandKey(id), key) << id;
     for (int id : { cmd::Complement, cmd::Prepared, cmd::Validate })
@@ -126,10 +128,11 @@ TEST(MainWindowKeys, TheCardIndexIsWalkedFromTheFirstCardToTheLastAndBack)
         QKeyCombination key;
         const char *title;
     };
-    const Step walk[] = { { Qt::CTRL | Qt::Key_PageDown, "Bravo" }, { Qt::CTRL | Qt::Key_PageDown, "Charlie" },
-        { Qt::CTRL | Qt::Key_PageDown, "Delta" }, { Qt::CTRL | Qt::Key_PageDown, "Delta" },
-        { Qt::CTRL | Qt::Key_PageUp, "Charlie" }, { Qt::CTRL | Qt::ALT | Qt::Key_Home, "Alpha" },
-        { Qt::CTRL | Qt::Key_PageUp, "Alpha" }, { Qt::CTRL | Qt::ALT | Qt::Key_End, "Delta" } };
+    const Step walk[]
+        = { { Qt::CTRL | Qt::Key_PageDown, "Bravo" }, { Qt::CTRL | Qt::Key_PageDown, "Charlie" },
+              { Qt::CTRL | Qt::Key_PageDown, "Delta" }, { Qt::CTRL | Qt::Key_PageDown, "Delta" },
+              { Qt::CTRL | Qt::Key_PageUp, "Charlie" }, { Qt::CTRL | Qt::ALT | Qt::Key_Home, "Alpha" },
+              { Qt::CTRL | Qt::Key_PageUp, "Alpha" }, { Qt::CTRL | Qt::ALT | Qt::Key_End, "Delta" } };
     // From a read-only edit of the display view, then from the title edit of the entry view.
     for (bool entry : { false, true }) {
         if (entry) {
@@ -137,7 +140,8 @@ TEST(MainWindowKeys, TheCardIndexIsWalkedFromTheFirstCardToTheLastAndBack)
             ASSERT_NE(w.entryView(), nullptr);
             QTest::keyClick(w.entryView(), Qt::Key_Home, Qt::ControlModifier | Qt::AltModifier);
         }
-        QWidget *view = entry ? static_cast<QWidget *>(w.entryView()) : static_cast<QWidget *>(w.displayView());
+        QWidget *view
+            = entry ? static_cast<QWidget *>(w.entryView()) : static_cast<QWidget *>(w.displayView());
         QLineEdit *title = view->findChild<QLineEdit *>("503");
         title->setFocus();
         ASSERT_EQ(shownTitle(w), "Alpha");
