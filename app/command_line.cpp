@@ -2,12 +2,20 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 
 #ifndef TAVORNE_VERSION
 #define TAVORNE_VERSION "0"
 #endif
 
 namespace tav {
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tavorne"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVORNE_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tavorne.Tavorne"));
+}
 
 QString commandLineHelp()
 {

@@ -9,6 +9,10 @@
 
 namespace tav {
 
+// The names the desktop knows the program by: the application's name and version, and
+// the launcher it matches its windows with (org.tavorne.Tavorne.desktop).
+void nameApplication();
+
 // The text of `tavorne --help`.
 QString commandLineHelp();
 // The text of `tavorne --version`.

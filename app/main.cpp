@@ -25,10 +25,7 @@ int main(int argc, char **argv)
     }
 
     tav::GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavorne"));
-    QApplication::setApplicationVersion(QStringLiteral(TAVORNE_VERSION));
-    // The desktop matches the window with its launcher org.tavorne.Tavorne.desktop.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tavorne.Tavorne"));
+    tav::nameApplication();
     tav::applyThemeFromEnvironment(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavorne.png")));
     tav::installQtFrenchTranslation(app);

@@ -2,6 +2,7 @@
 // readers read whole, a card readable in a dark palette, the recent files kept in the
 // user's settings, a help window to read and search, and --help and --version.
 #include "app/card_display_view.h"
+#include "app/command_line.h"
 #include "app/card_entry_view.h"
 #include "app/help_window.h"
 #include "app/main_window.h"
@@ -289,6 +290,14 @@ TEST(HelpWindow, ShowsItsPicturesWholeWithBackForwardAndASearch)
     EXPECT_TRUE(sections->isHidden());
     EXPECT_EQ(help->findChild<QLabel *>("HelpFound")->text(), "Aucun résultat");
     delete help;
+}
+
+TEST(CommandLineOptions, TheWindowsMatchTheLauncher)
+{
+    nameApplication();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.tavorne.Tavorne");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Tavorne");
+    EXPECT_EQ(QCoreApplication::applicationVersion(), TAVORNE_VERSION);
 }
 
 struct ProgramOutput
