@@ -2,8 +2,8 @@
 // readers read whole, a card readable in a dark palette, the recent files kept in the
 // user's settings, a help window to read and search, and --help and --version.
 #include "app/card_display_view.h"
-#include "app/command_line.h"
 #include "app/card_entry_view.h"
+#include "app/command_line.h"
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/recent_files_menu.h"
