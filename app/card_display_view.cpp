@@ -1,6 +1,7 @@
 #include "app/card_display_view.h"
 
 #include "app/card_view_painting.h"
+#include "app/theme.h"
 #include "cards/field_labels.h"
 #include "session/card_views.h"
 #include "session/workspace.h"
@@ -33,6 +34,8 @@ CardDisplayView::CardDisplayView(Workspace &ws, QWidget *parent)
 {
     setObjectName("CardDisplayView");
     setAccessibleName(QStringLiteral("Fiche"));
+    // The card keeps its own light background and black labels in every palette.
+    setPalette(cardViewPalette());
     setAutoFillBackground(true);
     for (int i = 1; i <= 13; ++i) {
         auto *e = new QLineEdit(this);
@@ -59,10 +62,11 @@ void CardDisplayView::refresh()
     const CardRecord *card = ws_.cards.currentCard;
     for (int i = 1; i <= 13; ++i)
         edits_[static_cast<std::size_t>(i)]->setText(card ? ansiToQString(fieldView(*card, i)) : QString());
-    offerers_->clear();
+    QStringList names;
     if (card)
         for (const std::string &name : offererNames(*card))
-            offerers_->addItem(ansiToQString(name));
+            names << ansiToQString(name);
+    fillOfferersList(*offerers_, names);
     update();
 }
 

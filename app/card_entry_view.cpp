@@ -1,6 +1,7 @@
 #include "app/card_entry_view.h"
 
 #include "app/card_view_painting.h"
+#include "app/theme.h"
 #include "cards/card_record.h"
 #include "cards/field_labels.h"
 #include "session/card_views.h"
@@ -39,6 +40,8 @@ CardEntryView::CardEntryView(Workspace &ws, QWidget *parent)
 {
     setObjectName("CardEntryView");
     setAccessibleName(QStringLiteral("Saisie de la fiche"));
+    // The card keeps its own light background and black labels in every palette.
+    setPalette(cardViewPalette());
     setAutoFillBackground(true);
     for (int i = 1; i <= 6; ++i) {
         auto *e = new QLineEdit(this);
@@ -131,9 +134,10 @@ void CardEntryView::reload()
         c->setCurrentIndex(at);
         c->setEditText(text);
     }
-    offerers_->clear();
+    QStringList names;
     for (const std::string &name : m.offerers)
-        offerers_->addItem(ansiToQString(name));
+        names << ansiToQString(name);
+    fillOfferersList(*offerers_, names);
     loading_ = false;
     update();
 }

@@ -1,11 +1,13 @@
 #include "app/card_view_painting.h"
 
 #include "app/qt_picture.h"
+#include "app/theme.h"
 #include "cards/field_labels.h"
 #include "session/workspace.h"
 #include "ui/text_convert.h"
 
 #include <QFontMetrics>
+#include <QListWidget>
 #include <QWidget>
 
 namespace tav {
@@ -53,9 +55,19 @@ QString classMarkDescription(const Workspace &ws)
     return QStringLiteral("image de la classe %1").arg(code);
 }
 
+void fillOfferersList(QListWidget &list, const QStringList &names)
+{
+    list.clear();
+    for (const QString &name : names) {
+        auto *item = new QListWidgetItem(name, &list);
+        item->setToolTip(name);
+        item->setData(Qt::AccessibleTextRole, name);
+    }
+}
+
 void paintFieldLabels(QPainter &painter)
 {
-    painter.setPen(Qt::black);
+    painter.setPen(kCardLabels);
     QFontMetrics fm(painter.font());
     for (int i = 1; i <= 14; ++i) // the positions are the tops of the texts
         painter.drawText(kLabelPos[i].x, kLabelPos[i].y + fm.ascent(), QString::fromUtf8(fieldLabel(i)));

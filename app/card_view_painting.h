@@ -1,6 +1,9 @@
 #pragma once
 // What both card views draw themselves: the 14 field labels and the class mark.
 #include <QPainter>
+#include <QStringList>
+
+class QListWidget;
 
 namespace tav {
 
@@ -17,6 +20,10 @@ void paintClassMark(QPainter &painter, Workspace &ws);
 QString classMarkDescription(const Workspace &ws);
 // A Windows colour value (0x00BBGGRR) as a QColor.
 QColor colorFromWindows(unsigned value);
+
+// Fills the "Offreurs" list of a card view. The list is narrower than many names: each
+// name shows whole in its tooltip, and screen readers read it whole.
+void fillOfferersList(QListWidget &list, const QStringList &names);
 
 inline const QRect kClassMarkArea(552, 248, 64, 64);
 

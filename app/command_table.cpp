@@ -17,4 +17,14 @@ QKeySequence shortcut(const Command &command)
     return QKeySequence(static_cast<Qt::Key>(Qt::Key_F1 + command.functionKey - 1));
 }
 
+QKeySequence commandShortcut(int id)
+{
+    return QKeySequence(QString::fromLatin1(commandKey(id)), QKeySequence::PortableText);
+}
+
+QString keyText(const QKeySequence &key)
+{
+    return key.toString(QKeySequence::NativeText);
+}
+
 } // namespace tav

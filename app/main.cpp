@@ -1,18 +1,32 @@
 // Tavorne: one instance at a time, one maximized main window.
+#include "app/command_line.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/qt_platform.h"
 #include "app/single_instance.h"
 #include "app/start_file.h"
+#include "app/theme.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
+    // --help and --version answer on the terminal, without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const auto text = tav::informationRequested(arguments)) {
+        std::fputs(text->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     tav::GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavorne"));
+    tav::nameApplication();
+    tav::applyThemeFromEnvironment(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavorne.png")));
     tav::installQtFrenchTranslation(app);
 
@@ -32,6 +46,9 @@ int main(int argc, char **argv)
     if (QScreen *screen = QApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
+    // Without a window manager nothing gives the window the keyboard: it takes it, so that
+    // its keys work from the start.
+    window.activateWindow();
     // The file opens once the window is on the screen, so that its messages and its
     // progress stand above the window.
     if (!cardFile.isEmpty())

@@ -6,7 +6,10 @@
 #include "app/client_area.h"
 #include "app/command_table.h"
 #include "app/help_window.h"
+#include "app/key_hint_menu.h"
+#include "app/menu_item_accessible.h"
 #include "app/qt_platform.h"
+#include "app/recent_files_menu.h"
 #include "app/selection_indicator.h"
 #include "banks/classification_bank.h"
 #include "banks/offerer_bank.h"
@@ -39,6 +42,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace tav {
 
@@ -93,6 +97,7 @@ MainWindow::MainWindow(Platform *platform, const MainWindowDialogs &replacements
     buildMenu();
     buildStrip();
     ws_->commands.onChange = [this](int id) { mirrorCommandState(id); };
+    ws_->cardFileNamed = [this](const std::string &path) { recentFiles_->fileNamed(path); };
 
     // A new card file in memory, shown in the display view.
     buildNewCardList(*ws_);
@@ -109,6 +114,7 @@ MainWindow::MainWindow(Platform *platform, const MainWindowDialogs &replacements
 MainWindow::~MainWindow()
 {
     ws_->commands.onChange = nullptr;
+    ws_->cardFileNamed = nullptr;
     platform_->notifyOutsideLibrary(std::nullopt);
     releaseCardList(ws_->cards);
     ws_->historyBuffer = {};
@@ -137,16 +143,26 @@ QPushButton *MainWindow::button(int id) const
 
 void MainWindow::buildMenu()
 {
+    installMenuItemAccessibility();
     QMenuBar *bar = menuBar();
     bar->setObjectName("MENU_1");
     for (const MenuDef &menu : menuTable()) {
-        QMenu *m = bar->addMenu(QString::fromUtf8(menu.title));
+        auto *m = new KeyHintMenu(QString::fromUtf8(menu.title), bar);
+        bar->addMenu(m);
         for (const Command &item : menu.items) {
             if (item.isSeparator()) {
                 m->addSeparator();
                 continue;
             }
-            QAction *a = m->addAction(menuText(item));
+            QAction *a = nullptr;
+            if (item.id == cmd::RecentFiles) {
+                // A submenu: its action is the item of "Fichier".
+                auto *files = new QMenu(menuText(item), m);
+                files->setObjectName(QStringLiteral("RecentFilesMenu"));
+                a = m->addMenu(files);
+                recentFiles_ = new RecentFilesMenu(files, *ws_);
+            } else
+                a = m->addAction(menuText(item));
             a->setObjectName(QString::number(item.id));
             a->setEnabled(ws_->commands.enabled(item.id));
             if (item.checkable) {
@@ -160,8 +176,25 @@ void MainWindow::buildMenu()
             }
             int id = item.id;
             connect(a, &QAction::triggered, this, [this, id] { dispatch(id); });
+            if (const QKeySequence key = commandShortcut(id); !key.isEmpty())
+                KeyHintMenu::setKeyHint(a, keyText(key));
             actions_[id] = a;
         }
+        m->fitKeyHints();
+    }
+    buildCommandKeys();
+}
+
+void MainWindow::buildCommandKeys()
+{
+    // The keys beside the function keys run their command as its item or button would: a
+    // grayed command's key does nothing (dispatch checks its state).
+    for (const CommandKey &k : commandKeys()) {
+        auto *key = new QShortcut(commandShortcut(k.id), this);
+        key->setObjectName(QStringLiteral("key%1").arg(k.id));
+        key->setContext(Qt::WindowShortcut);
+        const int id = k.id;
+        connect(key, &QShortcut::activated, this, [this, id] { dispatch(id); });
     }
 }
 
@@ -171,7 +204,11 @@ void MainWindow::buildStrip()
         auto *btn = new QPushButton(QString::fromUtf8(b.text), client_);
         btn->setObjectName(QString::number(b.id));
         btn->setGeometry(b.stripX, 0, 87, 28);
-        btn->setFocusPolicy(Qt::NoFocus);
+        // The buttons take the focus in the tab order (Space presses them), and each tells
+        // its key in its tooltip.
+        btn->setFocusPolicy(Qt::StrongFocus);
+        if (const QKeySequence key = commandShortcut(b.id); !key.isEmpty())
+            btn->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(b.text), keyText(key)));
         btn->setEnabled(ws_->commands.enabled(b.id));
         int id = b.id;
         connect(btn, &QPushButton::clicked, this, [this, id] { dispatch(id); });
@@ -205,6 +242,14 @@ void MainWindow::dispatch(int id)
         command->run(*ws_, *this);
     // A checkable item toggles itself when chosen; the command states have the last word.
     mirrorCommandState(id);
+}
+
+void MainWindow::showRecentFiles()
+{
+    QMenu *files = recentFiles_->menu();
+    files->popup(mapToGlobal(QPoint(0, menuBar()->height())));
+    if (!files->actions().isEmpty())
+        files->setActiveAction(files->actions().first());
 }
 
 void MainWindow::showHelp()

@@ -22,6 +22,7 @@ class CardEntryView;
 class ClientArea;
 class Platform;
 class QtPlatform;
+class RecentFilesMenu;
 class SelectionIndicator;
 class CardDialogs;
 class SearchDialogs;
@@ -58,6 +59,7 @@ public:
     CardDisplayView *displayView() const { return displayView_; }
     SelectionIndicator *selectionIndicator() const { return indicator_; }
     ClientArea *clientArea() const { return client_; }
+    RecentFilesMenu *recentFiles() const { return recentFiles_; }
 
     // Runs a menu command or a button as the user's choice would, through its row of the
     // command table; a grayed command does nothing.
@@ -69,6 +71,7 @@ public:
     void showAbout() override;
     void showHelp() override;
     void showMemory() override;
+    void showRecentFiles() override;
 
     // Screen
     void paintRankBox(int level) override;
@@ -90,6 +93,7 @@ protected:
 private:
     void buildMenu();
     void buildStrip();
+    void buildCommandKeys();
     void mirrorCommandState(int id);
 
     std::unique_ptr<Platform> ownPlatform_;
@@ -109,6 +113,7 @@ private:
     CardEntryView *entryView_ = nullptr;
     CardDisplayView *displayView_ = nullptr;
     SelectionIndicator *indicator_ = nullptr;
+    RecentFilesMenu *recentFiles_ = nullptr;
     std::map<int, QAction *> actions_;
     std::map<int, QPushButton *> buttons_;
 };

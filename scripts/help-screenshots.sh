@@ -18,6 +18,7 @@ mkdir -p -m 700 "$work/run" "$out" "$work/shots"
 # Qt's own rendering without a display; the pictures are the windows themselves. No print
 # server is reachable, so that every printout goes to a PDF file, never to paper.
 CUPS_SERVER="$work/no-print-server" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/run" TAVORNE_RUNTIME_DIR="$work/run" \
+    XDG_CONFIG_HOME="$work/config" \
     "$build/tavorne-screenshots" "$work/demo" "$work/shots" >/dev/null
 
 # Printouts made as PDF files: their first page as a picture.

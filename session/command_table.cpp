@@ -66,6 +66,8 @@ const std::vector<MenuDef> &menuTable()
                 { cmd::PrinterSetup, "&Configurer l'imprimante", 0, false, Start::Enabled,
                     onWorkspace<setupPrinter> },
                 kSeparator,
+                { cmd::RecentFiles, "Fichiers &récents", 0, false, Start::Enabled,
+                    [](Workspace &, WindowCommands &w) { w.showRecentFiles(); } },
                 { cmd::Quit, "&Quitter", 0, false, Start::Enabled,
                     [](Workspace &, WindowCommands &w) { w.quit(); } } } },
         { "&Edition",
@@ -179,6 +181,38 @@ const std::vector<Command> &stripButtons()
         { cmd::Validate, "Valider", 0, false, Start::Grayed, onWorkspace<validateBrevet>, 550 },
     };
     return table;
+}
+
+const std::vector<CommandKey> &commandKeys()
+{
+    static const std::vector<CommandKey> table = {
+        // The strip: moving between cards, and the three buttons of the current card.
+        { cmd::First, "Ctrl+Alt+Home" },
+        { cmd::Previous, "Ctrl+PgUp" },
+        { cmd::Next, "Ctrl+PgDown" },
+        { cmd::Last, "Ctrl+Alt+End" },
+        { cmd::Complement, "Ctrl+Shift+C" },
+        { cmd::Prepared, "Ctrl+Shift+P" },
+        { cmd::Validate, "Ctrl+Shift+V" },
+        // The usual keys of a desktop program.
+        { cmd::New, "Ctrl+N" },
+        { cmd::Open, "Ctrl+O" },
+        { cmd::Save, "Ctrl+S" },
+        { cmd::SaveAs, "Ctrl+Shift+S" },
+        { cmd::PrintComplete, "Ctrl+P" },
+        { cmd::Quit, "Ctrl+Q" },
+        { cmd::SearchTitle, "Ctrl+F" },
+        { cmd::Help, "F1" },
+    };
+    return table;
+}
+
+const char *commandKey(int id)
+{
+    for (const CommandKey &k : commandKeys())
+        if (k.id == id)
+            return k.key;
+    return "";
 }
 
 const Command *findCommand(int id)

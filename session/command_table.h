@@ -49,4 +49,19 @@ const std::vector<Command> &stripButtons();
 // The row of a command of the menus or of the strip; nullptr when no row has that id.
 const Command *findCommand(int id);
 
+// Keys that run a command beside its function key, one row each: the command's id and the
+// key in the portable text of key sequences ("Ctrl+PgDown", "Ctrl+Shift+S", "F1"). They are
+// keys that no edit control of the card views uses, so they work from any control; like the
+// accelerators, a key of a grayed command does nothing. The item's text stays as it is.
+struct CommandKey
+{
+    int id = 0;
+    const char *key = "";
+};
+
+const std::vector<CommandKey> &commandKeys();
+
+// The key of a command in commandKeys(); "" when it has none.
+const char *commandKey(int id);
+
 } // namespace tav

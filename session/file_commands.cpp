@@ -264,6 +264,8 @@ static void openCardFileFrom(Workspace &ws, const std::string *givenPath)
     ws.screen.setWindowTitle(windowTitle(ws.currentPath));
     enableNamedFileCommands(ws);
     ws.platform.notifyOutsideLibrary(ws.currentPath);
+    if (ws.cardFileNamed)
+        ws.cardFileNamed(ws.currentPath);
 
     rebuildOrderFromRanks(ws.cards, ws.progress);
     reconcileHistory(ws); // a missing history file leaves the cards as the card file has them
@@ -331,6 +333,8 @@ bool saveCardFileAs(Workspace &ws)
 
     ws.screen.setWindowTitle(windowTitle(ws.currentPath));
     enableNamedFileCommands(ws);
+    if (ws.cardFileNamed)
+        ws.cardFileNamed(ws.currentPath);
     if (ws.currentPath != rememberedPath)
         if (const int e = copyHistoryFile(ws, oldHistoryPath))
             ws.platform.messageBox(MessageOwner::MainWindow,

@@ -16,6 +16,8 @@ public:
     virtual void showAbout() = 0;
     virtual void showHelp() = 0;
     virtual void showMemory() = 0;
+    // Shows the list of the card files opened last ("Fichiers récents").
+    virtual void showRecentFiles() { }
 };
 
 } // namespace tav

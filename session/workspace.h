@@ -21,6 +21,7 @@
 #include "students/student_dialogs.h"
 #include "students/student_records.h"
 
+#include <functional>
 #include <string>
 
 namespace tav {
@@ -95,6 +96,10 @@ struct Workspace
     BankState banks;
     ChartState charts;
     GroupState groups;
+
+    // Told the path of the card file each time one is opened, or saved under a name of its
+    // own by Save As (the list of recent files follows it); may be empty.
+    std::function<void(const std::string &)> cardFileNamed;
 
     // Size of the file examined last by checkFileStructure.
     // The screen's logical dots per inch, read once when the main window is set up.

@@ -50,6 +50,7 @@ Options :
   --force   (commandes make-* et demo) remplace un fichier existant ; sans elle, rien
             n'est écrasé. import-csv n'écrase jamais.
   --help    affiche cette aide.
+  --version affiche la version de l'outil.
 
 Statut de sortie : 0 réussite, 1 refus ou erreur de fichier, 2 ligne de commande incorrecte.
 )";
@@ -65,6 +66,10 @@ int main(int argc, char **argv)
     Args args(argv + 2, argv + argc);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kHelp;
+        return kOk;
+    }
+    if (command == "--version" || command == "-v") {
+        std::cout << "tavorne-tool " TAVORNE_VERSION "\n";
         return kOk;
     }
     for (const std::string &a : args)

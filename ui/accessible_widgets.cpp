@@ -82,6 +82,67 @@ public:
     }
 };
 
+// A value label: a static text named after its own label, whose value, description and
+// text are the label's text.
+class ValueLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit ValueLabelAccessible(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::StaticText)
+    { }
+
+    QString shown() const { return static_cast<QLabel *>(widget())->text(); }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return widget()->accessibleName().isEmpty() ? shown() : widget()->accessibleName();
+        case QAccessible::Value:
+        case QAccessible::Description:
+            return shown();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+
+    // QAccessibleTextInterface: the label's text, read only, without a selection.
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        (void)offset;
+        return QString();
+    }
+};
+
 class PictureButtonAccessible : public QAccessibleWidget
 {
 public:
@@ -110,6 +171,8 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
         return new PaintedTextAccessible(w);
     if (className == QLatin1String("tav::LabelledComboBox"))
         return new LabelledComboAccessible(w);
+    if (className == QLatin1String("tav::ValueLabel"))
+        return new ValueLabelAccessible(w);
     if (className == QLatin1String("tav::AccessiblePictureButton"))
         return new PictureButtonAccessible(w);
     return nullptr;
@@ -144,6 +207,12 @@ void PaintedText::setText(const QString &name, const QString &description)
 
 LabelledComboBox::LabelledComboBox(QWidget *parent)
     : QComboBox(parent)
+{
+    installFactory();
+}
+
+ValueLabel::ValueLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
 {
     installFactory();
 }

@@ -3,6 +3,7 @@
 // static texts, combo boxes named after their label rather than their current text, and a
 // picture button with a press action.
 #include <QComboBox>
+#include <QLabel>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +19,16 @@ public:
     explicit PaintedText(QWidget *parent);
     // Sets the name read out (and the description, when one is given) when they changed.
     void setText(const QString &name, const QString &description = {});
+};
+
+// A label that shows a value beside the label that names it (a file name after
+// "Offreurs :"): screen readers read its accessible name, then its text, which they can
+// also read as a text (characters, words).
+class ValueLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    ValueLabel(const QString &text, QWidget *parent);
 };
 
 // An editable combo box that screen readers name after its label: Qt names a combo box

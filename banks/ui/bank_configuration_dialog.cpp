@@ -1,5 +1,6 @@
 #include "banks/ui/bank_configuration_dialog.h"
 
+#include "ui/accessible_widgets.h"
 #include "ui/dialog_widgets.h"
 #include "ui/text_convert.h"
 
@@ -25,7 +26,8 @@ BankConfigurationDialog::BankConfigurationDialog(
     int r = 0;
     for (const auto &row : rows) {
         auto *label = new QLabel(QString::fromUtf8(row.label), this);
-        auto *name = new QLabel(ansiToQString(row.name), this);
+        // Read by screen readers as the label beside it, with the bank's name as its text.
+        auto *name = new ValueLabel(ansiToQString(row.name), this);
         name->setObjectName(QString::number(row.id));
         name->setAccessibleName(label->text());
         name->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -1,6 +1,7 @@
 #include "search/ui/criteria_search_dialog.h"
 
 #include "search/word_match.h"
+#include "ui/accessible_widgets.h"
 #include "ui/dialog_widgets.h"
 #include "ui/text_convert.h"
 
@@ -31,9 +32,14 @@ CriteriaSearchDialog::CriteriaSearchDialog(
         auto *label = new QLabel(QString::fromUtf8(kLabels[k]), this);
         QComboBox *value = makeChoiceCombo(100 + i, label->text(), values[k], 60, this);
         label->setBuddy(value);
-        auto *sign = new QComboBox(this);
+        // Named after its criterion ("Signe Index1"): a plain combo box would be read by
+        // its current sign, the same "=" for all seven.
+        auto *sign = new LabelledComboBox(this);
         sign->setObjectName(QString::number(200 + i));
-        sign->setAccessibleName(QStringLiteral("Signe ") + label->text());
+        QString criterion = label->text();
+        if (criterion.endsWith(QLatin1String(" :")))
+            criterion.chop(2);
+        sign->setAccessibleName(QStringLiteral("Signe ") + criterion);
         sign->addItem(QString::fromLatin1(kSigns[0]));
         sign->addItem(QString::fromLatin1(kSigns[1]));
         // Set up, then filled with the criteria of a level being run again.

@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$build/tavorne-tool" demo "$work/demo" >/dev/null || fail "tavorne-tool demo"
 mkdir -m 700 "$work/run"
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/run" TAVORNE_RUNTIME_DIR="$work/run" \
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/run" TAVORNE_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
     CUPS_SERVER="$work/no-print-server" timeout 120 "$build/tavorne-screenshots" "$work/demo" "$work/shots" >/dev/null 2>&1 \
     || fail "tavorne-screenshots did not end normally"
 # The first page of each printout becomes a picture, as the picture script makes it.

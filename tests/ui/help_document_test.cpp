@@ -8,9 +8,11 @@
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -127,6 +129,32 @@ TEST(HelpDocument, EveryPictureIsFoundBesideTheDocument)
         EXPECT_GE(image.width(), 100) << src.toStdString();
     }
     EXPECT_GT(pictures, 0);
+}
+
+// The table of contents names each section as its heading does, and every section of the
+// document is in it.
+TEST(HelpDocument, TheContentsReadAsTheHeadings)
+{
+    QFile source(QStringLiteral(":/help/tavorne.html"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(source.readAll());
+    QMap<QString, QString> headings;
+    const QRegularExpression heading(QStringLiteral("<h2 id=\"([^\"]+)\">([^<]+)</h2>"));
+    for (auto m = heading.globalMatch(html); m.hasNext();) {
+        const auto h = m.next();
+        headings[h.captured(1)] = h.captured(2);
+    }
+    ASSERT_GT(headings.size(), 10);
+    QSet<QString> listed;
+    const QRegularExpression entry(QStringLiteral("<li><a href=\"#([^\"]+)\">([^<]+)</a></li>"));
+    for (auto m = entry.globalMatch(html); m.hasNext();) {
+        const auto e = m.next();
+        ASSERT_TRUE(headings.contains(e.captured(1))) << e.captured(1).toStdString();
+        EXPECT_EQ(e.captured(2), headings[e.captured(1)]) << e.captured(1).toStdString();
+        listed.insert(e.captured(1));
+    }
+    for (auto it = headings.cbegin(); it != headings.cend(); ++it)
+        EXPECT_TRUE(listed.contains(it.key())) << "not in the contents: " << it.value().toStdString();
 }
 
 } // namespace

@@ -53,7 +53,7 @@ const std::vector<ExpectedMenu> &expectedMenus()
                 { 108, "Impression des &quarts", Enabled, "" },
                 { 150, "Impression des &étiquettes", Enabled, "" },
                 { 106, "&Configurer l'imprimante", Enabled, "" }, kSeparator,
-                { 107, "&Quitter", Enabled, "" } } },
+                { 120, "Fichiers &récents", Enabled, "" }, { 107, "&Quitter", Enabled, "" } } },
         { "&Edition",
             { { 205, "&Mode Saisie\tF9", Enabled, "F9" }, kSeparator, { 201, "&Couper", Enabled, "" },
                 { 202, "C&opier", Enabled, "" }, { 203, "Co&ller", Enabled, "" },
