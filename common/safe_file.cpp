@@ -226,6 +226,12 @@ bool SafeFile::finish()
         return fail(errno);
     if (const WriteFaults *f = faultsFor(path_); f && f->failOnFlush)
         return fail(EIO);
+    // The file is complete only when it holds every byte that was written.
+    struct stat st;
+    if (::fstat(fileno(file_), &st) != 0)
+        return fail(errno);
+    if (static_cast<std::uint64_t>(st.st_size) != written_)
+        return fail(EIO);
     // The contents reach the disk before the name does: without it, a crash after the
     // rename could leave the new name on an empty file.
     if (const int e = syncContents(fileno(file_), path_))

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "core/card_fixture.h"
 #include "print/sheet_printouts.h"
+#include "print/ui/page_preview_dialog.h"
 #include "print/ui/print_service_dialogs.h"
 #include "print/ui/qt_print_dialogs.h"
 #include "print/ui/qt_printing_service.h"
@@ -10,6 +11,7 @@
 #include "session/command_states.h"
 #include "session/print_commands.h"
 #include "support/fake_print_dialogs.h"
+#include "ui/fake_print_server.h"
 #include "support/recording_canvas.h"
 #include "support/temp_dir.h"
 #include "ui/modal_helper.h"
@@ -19,7 +21,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,7 +83,9 @@ struct ForwardedPrinting
 struct QtPrintFixture : ForwardedPrinting, test::CardFixture
 {
     test::TempDir dir;
-    QtPrintingService service { nullptr, platform };
+    // No printer unless a test adds one: nothing here reaches the machine's print server.
+    test::FakePrintServer server;
+    QtPrintingService service { nullptr, platform, server };
 
     QtPrintFixture()
         : test::CardFixture(forwarding)
@@ -125,7 +128,9 @@ TEST(QtPrinting, PrintDialogChecksTheRangeAndCopiesThenPrintsThemWithTheAbortDia
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Impression des fiches"));
         EXPECT_EQ(w->findChild<QLabel *>("102")->text(), QStringLiteral("Fichier PDF"));
         EXPECT_FALSE(w->findChild<QAbstractButton *>("104")->isEnabled());
+        // The copies are collated, as the box shows, and that cannot be changed.
         EXPECT_FALSE(w->findChild<QAbstractButton *>("112")->isEnabled());
+        EXPECT_TRUE(w->findChild<QAbstractButton *>("112")->isChecked());
         EXPECT_TRUE(w->findChild<QRadioButton *>("103")->isChecked());
         EXPECT_EQ(w->findChild<QLineEdit *>("109")->text(), QStringLiteral("12"));
         auto *from = w->findChild<QLineEdit *>("107");
@@ -178,6 +183,11 @@ TEST(QtPrinting, PrintDialogChecksTheRangeAndCopiesThenPrintsThemWithTheAbortDia
     EXPECT_EQ(text.count(QStringLiteral("Titre 5")), 2);
     EXPECT_EQ(text.count(QStringLiteral("Titre 6")), 2);
     EXPECT_FALSE(text.contains(QStringLiteral("Titre 4")));
+    // Collated: 5, 6, 5, 6.
+    QStringList order;
+    for (const QString &page : text.split(u'\f', Qt::SkipEmptyParts))
+        order.push_back(page.contains(QStringLiteral("Titre 5")) ? QStringLiteral("5") : QStringLiteral("6"));
+    EXPECT_EQ(order, (QStringList { "5", "6", "5", "6" }));
     // The permissions of a new file, not those of the temporary file it was written as.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -223,10 +233,9 @@ TEST(QtPrinting, PreviewShowsThePagesOfTheChosenRangeBeforePrinting)
         test::onNextModal(
             [&](QWidget *preview) {
                 EXPECT_EQ(preview->objectName(), QStringLiteral("PrintPreview"));
-                auto *pages = preview->findChild<QPrintPreviewWidget *>();
+                auto *pages = qobject_cast<PagePreviewDialog *>(preview);
                 ASSERT_NE(pages, nullptr);
-                test::waitFor([pages] { return pages->pageCount() > 0; });
-                previewPages = pages->pageCount();
+                previewPages = pages->sheetCount();
                 static_cast<QDialog *>(preview)->reject();
             },
             print);
