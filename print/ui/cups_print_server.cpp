@@ -13,6 +13,26 @@
 namespace tav {
 namespace {
 
+// The printer's own words on its state (the reason given when it was set to refuse jobs).
+QString stateMessage(const QByteArray &queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/printers/%s",
+        queue.constData());
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+        "printer-state-message");
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString message;
+    if (response) {
+        if (ipp_attribute_t *attr = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+            message = QString::fromUtf8(ippGetString(attr, 0, nullptr));
+        ippDelete(response);
+    }
+    return message;
+}
+
 class CupsPrintServer : public PrintServer
 {
 public:
@@ -27,7 +47,8 @@ public:
         const QByteArray printerName = name.toUtf8();
         // The printer's name without an instance ("name/instance") is what the server knows.
         const QByteArray queue = printerName.split('/').front();
-        const QByteArray instance = printerName.contains('/') ? printerName.mid(queue.size() + 1) : QByteArray();
+        const QByteArray instance
+            = printerName.contains('/') ? printerName.mid(queue.size() + 1) : QByteArray();
         cups_dest_t *dest = cupsGetNamedDest(
             CUPS_HTTP_DEFAULT, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
         if (!dest)
@@ -39,6 +60,8 @@ public:
         };
         details.acceptingJobs = option("printer-is-accepting-jobs") != QStringLiteral("false");
         details.stateMessage = option("printer-state-message");
+        if (!details.acceptingJobs && details.stateMessage.isEmpty())
+            details.stateMessage = stateMessage(queue);
         const QString orientation = option("orientation-requested");
         details.defaultOrientation = orientation == QStringLiteral("4") || orientation == QStringLiteral("5")
             ? QPageLayout::Landscape
@@ -58,7 +81,8 @@ public:
         return details;
     }
 
-    QPageLayout pageLayout(const QString &name, const QPageSize &size, QPageLayout::Orientation orientation) override
+    QPageLayout pageLayout(
+        const QString &name, const QPageSize &size, QPageLayout::Orientation orientation) override
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPrinterName(name);
@@ -68,7 +92,8 @@ public:
         return printer.pageLayout();
     }
 
-    JobSubmission submit(const QString &name, const QString &pdfPath, const QString &title, int copies) override
+    JobSubmission submit(
+        const QString &name, const QString &pdfPath, const QString &title, int copies) override
     {
         const QByteArray printerName = name.toUtf8();
         const QByteArray queue = printerName.split('/').front();
@@ -81,8 +106,8 @@ public:
             optionCount = cupsAddOption(
                 "multiple-document-handling", "separate-documents-collated-copies", optionCount, &options);
         }
-        const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), QFile::encodeName(pdfPath).constData(),
-            title.toUtf8().constData(), optionCount, options);
+        const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(),
+            QFile::encodeName(pdfPath).constData(), title.toUtf8().constData(), optionCount, options);
         cupsFreeOptions(optionCount, options);
         JobSubmission answer;
         answer.accepted = job > 0;

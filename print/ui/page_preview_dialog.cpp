@@ -199,7 +199,8 @@ bool PagePreviewDialog::run(QWidget *parent, Platform &platform, Printout &print
 {
     std::unique_ptr<PagePreviewDialog> dialog;
     try {
-        dialog = std::make_unique<PagePreviewDialog>(parent, platform, printout, first, last, layout, resolution, title);
+        dialog = std::make_unique<PagePreviewDialog>(
+            parent, platform, printout, first, last, layout, resolution, title);
     } catch (const std::bad_alloc &) {
         reportPreviewMemory(platform);
         return false;
@@ -252,8 +253,8 @@ PagePreviewDialog::PagePreviewDialog(QWidget *parent, Platform &platform, Printo
     scroll_->setBackgroundRole(QPalette::Dark);
 
     auto *bar = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *> { firstButton_, previousButton_, number_, count_,
-             nextButton_, lastButton_, zoom_ })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             firstButton_, previousButton_, number_, count_, nextButton_, lastButton_, zoom_ })
         bar->addWidget(w);
     bar->addStretch();
     bar->addWidget(close);
@@ -311,7 +312,8 @@ bool PagePreviewDialog::draw(int sheet)
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         painter.scale(s, s);
         painter.translate(area.topLeft());
         // Fonts sized in points are drawn at the printer's resolution, then scaled.

@@ -40,10 +40,13 @@ public:
     // The printer's settings, asked of the server now; none when the printer is gone.
     virtual std::optional<PrinterDetails> printer(const QString &name) = 0;
     // The sheet and its printable area on the printer, for a paper size and an orientation.
-    virtual QPageLayout pageLayout(const QString &name, const QPageSize &size, QPageLayout::Orientation orientation)
+    virtual QPageLayout pageLayout(
+        const QString &name, const QPageSize &size, QPageLayout::Orientation orientation)
         = 0;
     // Sends a finished PDF file as one job of `copies` collated copies.
-    virtual JobSubmission submit(const QString &name, const QString &pdfPath, const QString &title, int copies) = 0;
+    virtual JobSubmission submit(
+        const QString &name, const QString &pdfPath, const QString &title, int copies)
+        = 0;
 };
 
 // The system's print server (CUPS, or the server CUPS_SERVER names).

@@ -120,11 +120,15 @@ void PrinterSetupDialog::showPrinter(const PrinterChoice &choice)
     const QPageSize wanted = choice.pageSize.value_or(defaultSize_);
     papers_->clear();
     int selected = -1;
-    for (int i = 0; i < sizes_.size(); ++i) {
+    for (int i = 0; i < sizes_.size(); ++i)
         papers_->addItem(sizes_[i].name(), i);
-        if (selected < 0 && sizes_[i].isEquivalentTo(wanted))
+    // The paper of that name, else one of the same size.
+    for (int i = 0; i < sizes_.size() && selected < 0; ++i)
+        if (sizes_[i].key() == wanted.key())
             selected = i;
-    }
+    for (int i = 0; i < sizes_.size() && selected < 0; ++i)
+        if (sizes_[i].isEquivalentTo(wanted))
+            selected = i;
     if (selected < 0) {
         sizes_.push_back(wanted);
         papers_->addItem(wanted.name(), static_cast<int>(sizes_.size() - 1));

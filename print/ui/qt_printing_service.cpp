@@ -85,7 +85,8 @@ QPageLayout pdfPageLayout(const PrinterChoice &choice)
         QPageLayout::Millimeter);
 }
 
-bool runPrintout(Canvas &canvas, Printout &printout, int first, int last, const std::function<bool()> &stopped)
+bool runPrintout(
+    Canvas &canvas, Printout &printout, int first, int last, const std::function<bool()> &stopped)
 {
     printout.beginDocument(first, last);
     for (int page = first;; ++page) {
@@ -166,8 +167,8 @@ void QtPrintingService::setUnattendedPdf(const std::string &pdfPath)
 void QtPrintingService::setupPrinter()
 {
     checkChosenPrinter();
-    PrinterSetupDialog dialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_,
-        server_, printer_);
+    PrinterSetupDialog dialog(
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_, server_, printer_);
     if (dialog.exec() == QDialog::Accepted)
         printer_ = dialog.chosen();
 }
@@ -256,7 +257,8 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
             lastPdfPath_ = path;
         }
     } else {
-        spool = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("tavorne-XXXXXX")));
+        spool = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("tavorne-XXXXXX")));
         if (!spool->isValid()) {
             fail(title, fileFailure(errno ? errno : EIO, qStringToUtf8(QDir::tempPath())));
             return PrintResult::Failed;
@@ -350,16 +352,19 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
     }
     if (toPdf)
         return PrintResult::Printed;
-    const JobSubmission answer = server_.submit(printerName, utf8ToQString(path), utf8ToQString(title), request.copies);
+    const JobSubmission answer
+        = server_.submit(printerName, utf8ToQString(path), utf8ToQString(title), request.copies);
     if (!answer.accepted) {
         // The server may have stopped taking jobs since the job started.
         const std::optional<PrinterDetails> now = server_.printer(printerName);
         if (now && !now->acceptingJobs)
-            fail(title, refusedJobs(printerName, now->stateMessage.isEmpty() ? answer.error : now->stateMessage));
+            fail(title,
+                refusedJobs(printerName, now->stateMessage.isEmpty() ? answer.error : now->stateMessage));
         else if (answer.error.trimmed().isEmpty())
             fail(title, kPrintError);
         else
-            fail(title, "Erreur rencontrée pendant l'impression (" + qStringToUtf8(answer.error.trimmed()) + ")");
+            fail(title,
+                "Erreur rencontrée pendant l'impression (" + qStringToUtf8(answer.error.trimmed()) + ")");
         return PrintResult::Failed;
     }
     return PrintResult::Printed;

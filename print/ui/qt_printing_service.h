@@ -101,6 +101,7 @@ bool paintPrintout(QPainter &painter, QPagedPaintDevice &device, Printout &print
 // The loop of the Printout contract on any canvas: printPage(first), then each following
 // page while hasNextPage says so, a new sheet before each. `stopped` is asked after each
 // page (a sheet refused inside it). Answers false when the job stopped before its end.
-bool runPrintout(Canvas &canvas, Printout &printout, int first, int last, const std::function<bool()> &stopped);
+bool runPrintout(
+    Canvas &canvas, Printout &printout, int first, int last, const std::function<bool()> &stopped);
 
 } // namespace tav

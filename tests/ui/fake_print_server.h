@@ -34,7 +34,8 @@ public:
     void add(const QString &name, PrinterDetails details = {})
     {
         if (details.pageSizes.isEmpty())
-            details.pageSizes = { QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter), details.defaultPageSize };
+            details.pageSizes
+                = { QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter), details.defaultPageSize };
         printers.insert(name, details);
     }
 
@@ -46,11 +47,13 @@ public:
             return std::nullopt;
         return printers.value(name);
     }
-    QPageLayout pageLayout(const QString &, const QPageSize &size, QPageLayout::Orientation orientation) override
+    QPageLayout pageLayout(
+        const QString &, const QPageSize &size, QPageLayout::Orientation orientation) override
     {
         return QPageLayout(size, orientation, margins, QPageLayout::Millimeter);
     }
-    JobSubmission submit(const QString &name, const QString &pdfPath, const QString &title, int copies) override
+    JobSubmission submit(
+        const QString &name, const QString &pdfPath, const QString &title, int copies) override
     {
         if (!refuseSubmission.isEmpty())
             return { false, refuseSubmission };

@@ -13,15 +13,15 @@
 #include "session/command_states.h"
 #include "session/print_commands.h"
 #include "support/fake_print_dialogs.h"
-#include "ui/fake_print_server.h"
 #include "support/recording_canvas.h"
 #include "support/temp_dir.h"
+#include "ui/fake_print_server.h"
 #include "ui/modal_helper.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -313,7 +313,10 @@ TEST(QtPrinting, APdfTakesItsNameOnlyWhenCompleteAndAFailedWriteSaysWhyAndKeepsT
         WriteFaults faults;
         faults.onlyFor = "good.pdf";
         (step == 0 ? faults.failOnFlush : step == 1 ? faults.failOnSync : faults.failOnRename) = true;
-        cases.push_back({ step == 0 ? "flush" : step == 1 ? "sync" : "rename", faults,
+        cases.push_back({ step == 0 ? "flush"
+                : step == 1         ? "sync"
+                                    : "rename",
+            faults,
             step < 2 ? "Erreur rencontrée pendant l'impression."
                      : "Enregistrement impossible\r\n" + pdf + "\r\nAccès refusé" });
     }
@@ -328,8 +331,8 @@ TEST(QtPrinting, APdfTakesItsNameOnlyWhenCompleteAndAFailedWriteSaysWhyAndKeepsT
         }
         ASSERT_EQ(f.platform.messages.size(), 1u);
         EXPECT_EQ(f.platform.messages.at(0),
-            (test::RecordedMessage { MessageOwner::MainWindow, printError("Tavorne", c.reason), "Erreur d'impression",
-                MessageIcon::Exclamation, MessageButtons::Ok }));
+            (test::RecordedMessage { MessageOwner::MainWindow, printError("Tavorne", c.reason),
+                "Erreur d'impression", MessageIcon::Exclamation, MessageButtons::Ok }));
         EXPECT_EQ(fileText(pdf), "ancien");
         EXPECT_EQ(filesIn(f.dir.path()), std::vector<std::string> { "good.pdf" });
     }
@@ -347,7 +350,8 @@ TEST(QtPrinting, AReadOnlyPdfIsRefusedWithItsCauseAndNothingIsDrawn)
     QtPrintFixture f;
     const std::string pdf = f.dir.file("protege.pdf");
     std::ofstream(pdf) << "ancien";
-    std::filesystem::permissions(pdf, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    std::filesystem::permissions(
+        pdf, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     f.service.setUnattendedPdf(pdf);
     std::vector<int> sheets;
     f.service.onSheet = [&](int sheet) { sheets.push_back(sheet); };
@@ -425,7 +429,8 @@ TEST(QtPrinting, APrinterJobIsSentWholeOnceCompleteAndAnnulerSendsNothing)
         f.platform.messages.clear();
         EXPECT_EQ(f.printWithOk(), PrintResult::Cancelled);
         EXPECT_EQ(f.server.jobs.size(), 1u);
-        EXPECT_EQ(f.platform.messageTexts(), std::vector<std::string> { printError("Tavorne", "Impression annulée.") });
+        EXPECT_EQ(f.platform.messageTexts(),
+            std::vector<std::string> { printError("Tavorne", "Impression annulée.") });
     }
     // No spool file is left behind.
     EXPECT_TRUE(filesIn(f.spool.path()).empty());
@@ -444,8 +449,10 @@ TEST(QtPrinting, APrinterThatRefusesJobsGetsNoneAndTheReasonIsGiven)
     for (const Case &c : {
              Case { "refusing when the job starts", false, QStringLiteral("Rejecting Jobs"), {},
                  "L'imprimante Bureau n'accepte pas de travaux (Rejecting Jobs)" },
-             Case { "refusing without a reason", false, {}, {}, "L'imprimante Bureau n'accepte pas de travaux" },
-             Case { "refused at the submission", true, {}, QStringLiteral("Destination \"Bureau\" is not accepting jobs."),
+             Case {
+                 "refusing without a reason", false, {}, {}, "L'imprimante Bureau n'accepte pas de travaux" },
+             Case { "refused at the submission", true, {},
+                 QStringLiteral("Destination \"Bureau\" is not accepting jobs."),
                  "Erreur rencontrée pendant l'impression (Destination \"Bureau\" is not accepting jobs.)" },
          }) {
         SCOPED_TRACE(c.what);
@@ -457,8 +464,8 @@ TEST(QtPrinting, APrinterThatRefusesJobsGetsNoneAndTheReasonIsGiven)
         EXPECT_TRUE(f.server.jobs.empty());
         ASSERT_EQ(f.platform.messages.size(), 1u);
         EXPECT_EQ(f.platform.messages.at(0),
-            (test::RecordedMessage { MessageOwner::MainWindow, printError("Tavorne", c.reason), "Erreur d'impression",
-                MessageIcon::Exclamation, MessageButtons::Ok }));
+            (test::RecordedMessage { MessageOwner::MainWindow, printError("Tavorne", c.reason),
+                "Erreur d'impression", MessageIcon::Exclamation, MessageButtons::Ok }));
         EXPECT_TRUE(filesIn(f.spool.path()).empty());
     }
 }
@@ -625,8 +632,9 @@ TEST(QtPrinting, ThePreviewDrawsOnlyTheSheetShownAndAMemoryRefusalClosesItWithTh
         }
         ASSERT_EQ(f.platform.messages.size(), 1u);
         EXPECT_EQ(f.platform.messages.at(0),
-            (test::RecordedMessage { MessageOwner::ActiveDialog, "Veuillez enregistrer\r\net fermer l'application",
-                "Espace mémoire insuffisant", MessageIcon::Error, MessageButtons::Ok }));
+            (test::RecordedMessage { MessageOwner::ActiveDialog,
+                "Veuillez enregistrer\r\net fermer l'application", "Espace mémoire insuffisant",
+                MessageIcon::Error, MessageButtons::Ok }));
     }
     // Through the print dialog: the refusal is reported, the dialog stays and prints.
     const std::string pdf = f.dir.file("long.pdf");
