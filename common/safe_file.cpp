@@ -545,16 +545,15 @@ bool SafeFile::finish()
         return fail(EIO);
     // The file is complete only when it holds every byte that was written.
     struct stat st;
-    if (::fstat(fileno(file_), &st) != 0)
-        return fail(errno);
+    if (::fstat(fd_, &st) != 0)
+        return fail(systemError());
     if (static_cast<std::uint64_t>(st.st_size) != written_)
         return fail(EIO);
     // The contents reach the disk before the name does: without it, a crash after the
     // rename could leave the new name on an empty file.
     if (const int e = syncContents(fd_, path_))
         return fail(e);
-    struct stat st;
-    tempIno_ = ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+    tempIno_ = static_cast<std::uint64_t>(st.st_ino);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
