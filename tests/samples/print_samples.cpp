@@ -161,6 +161,8 @@ int printCompactList(const std::string &cardFile, const std::string &pdf)
     const long after = peakResidentKb();
     if (!s.platform.messages.empty() || !fs::is_regular_file(pdf)) {
         std::cerr << "not printed\n";
+        for (const std::string &m : s.platform.messageTexts())
+            std::cerr << m << '\n';
         return 1;
     }
     std::printf("cards %u, pages %d, %.1f s, %.0f pages/s\n", s.ws.cards.cardCount, sheets, seconds,
