@@ -309,6 +309,11 @@ bool PagePreviewDialog::draw(int sheet)
         std::max(1, static_cast<int>(std::lround(full.height() * s))), QImage::Format_RGB32);
     if (picture.isNull())
         return false;
+    // Fonts sized in points take the printer's resolution, as on paper; the painter's scale
+    // then brings the sheet to the picture's size.
+    const int dotsPerMeter = qRound(resolution_ / 0.0254);
+    picture.setDotsPerMeterX(dotsPerMeter);
+    picture.setDotsPerMeterY(dotsPerMeter);
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);
@@ -316,9 +321,7 @@ bool PagePreviewDialog::draw(int sheet)
             QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         painter.scale(s, s);
         painter.translate(area.topLeft());
-        // Fonts sized in points are drawn at the printer's resolution, then scaled.
-        QFont font = qtFont({});
-        QtCanvas drawing(painter, metrics, nullptr, font);
+        QtCanvas drawing(painter, metrics, nullptr);
         SheetCanvas canvas(metrics, sheet, &drawing);
         runPrintout(canvas, printout_, first_, last_, [&] { return canvas.stopped(); });
     }

@@ -31,7 +31,8 @@ constexpr const char *kPdf = "liste.pdf";
 
 // Prints the compact list of `cards` cards titled "<prefix> n" to `folder`/liste.pdf;
 // `start` is called right before the printing service writes. Answers whether it printed.
-bool printList(const std::string &folder, const std::string &prefix, int cards, const std::function<void()> &start)
+bool printList(
+    const std::string &folder, const std::string &prefix, int cards, const std::function<void()> &start)
 {
     ForwardingPrintingService forwarding;
     CardFixture f(forwarding);
@@ -63,7 +64,8 @@ std::map<std::string, Bytes> shownFolder(const std::string &folder, int *tempora
 {
     std::map<std::string, Bytes> files;
     for (auto &[name, bytes] : folderSnapshot(folder)) {
-        if (name.rfind(std::string(".") + kPdf + ".", 0) == 0 && name.size() == std::string(kPdf).size() + 8) {
+        if (name.rfind(std::string(".") + kPdf + ".", 0) == 0
+            && name.size() == std::string(kPdf).size() + 8) {
             if (temporaries)
                 ++*temporaries;
             continue;
@@ -77,7 +79,8 @@ std::map<std::string, Bytes> shownFolder(const std::string &folder, int *tempora
 std::string readPdf(const std::string &folder)
 {
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), { QString::fromStdString(folder + "/" + kPdf), QStringLiteral("-") });
+    text.start(
+        QStringLiteral("pdftotext"), { QString::fromStdString(folder + "/" + kPdf), QStringLiteral("-") });
     text.waitForFinished(30000);
     return std::to_string(text.exitCode()) + ":" + text.readAllStandardOutput().toStdString();
 }
@@ -166,7 +169,8 @@ bool printKilled(const std::string &folder, const std::function<void()> &arm)
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-void expectOneState(const std::string &folder, const PdfStates &s, const std::string &when, int &sawOld, int &sawNew)
+void expectOneState(
+    const std::string &folder, const PdfStates &s, const std::string &when, int &sawOld, int &sawNew)
 {
     const auto files = shownFolder(folder);
     const bool isOld = files == s.oldFiles && readPdf(folder) == s.oldShown;
@@ -191,12 +195,13 @@ TEST(PdfWriterLoop, AKillAtEachStepOfTheCommitOrBeforeEachFileOperationLeavesOne
     int sawOld = 0, sawNew = 0;
     for (int step = 1; step <= steps; ++step) {
         restoreFolder(folder, old);
-        ASSERT_TRUE(printKilled(folder, [step] {
-            gStepsSeen = 0;
-            gKillAtStep = step;
-            setCommitStepHook(&killAtStep);
-        })) << "killed at step "
-            << step;
+        ASSERT_TRUE(printKilled(folder,
+            [step] {
+                gStepsSeen = 0;
+                gKillAtStep = step;
+                setCommitStepHook(&killAtStep);
+            }))
+            << "killed at step " << step;
         expectOneState(folder, s, "at step " + std::to_string(step), sawOld, sawNew);
         if (HasFailure())
             return;

@@ -11,12 +11,12 @@
 #include "support/temp_dir.h"
 #include "ui/modal_helper.h"
 
-#include <QFile>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
-#include <QRadioButton>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -45,22 +45,25 @@ public:
         fs::permissions(root_ / "out", fs::perms::all);
         fs::permissions(root_ / "spool/tmp", fs::perms::all | fs::perms::sticky_bit);
         socket_ = (root_ / "cups.sock").string();
-        std::ofstream(root_ / "etc/cupsd.conf") << "Listen " << socket_ << "\nBrowsing No\nWebInterface No\n"
-                                                << "PreserveJobFiles Yes\nDefaultAuthType None\n<Location />\n  Order allow,deny\n"
-                                                << "  Allow all\n</Location>\n<Policy default>\n  <Limit All>\n"
-                                                << "    Order deny,allow\n  </Limit>\n</Policy>\n";
+        std::ofstream(root_ / "etc/cupsd.conf")
+            << "Listen " << socket_ << "\nBrowsing No\nWebInterface No\n"
+            << "PreserveJobFiles Yes\nDefaultAuthType None\n<Location />\n  Order allow,deny\n"
+            << "  Allow all\n</Location>\n<Policy default>\n  <Limit All>\n"
+            << "    Order deny,allow\n  </Limit>\n</Policy>\n";
         std::ofstream(root_ / "etc/cups-files.conf")
             << "ServerRoot " << (root_ / "etc").string() << "\nRequestRoot " << (root_ / "spool").string()
             << "\nTempDir " << (root_ / "spool/tmp").string() << "\nCacheDir " << (root_ / "cache").string()
-            << "\nStateDir " << (root_ / "state").string() << "\nErrorLog " << (root_ / "log/error_log").string()
-            << "\nAccessLog " << (root_ / "log/access_log").string() << "\nPageLog "
-            << (root_ / "log/page_log").string()
+            << "\nStateDir " << (root_ / "state").string() << "\nErrorLog "
+            << (root_ / "log/error_log").string() << "\nAccessLog " << (root_ / "log/access_log").string()
+            << "\nPageLog " << (root_ / "log/page_log").string()
             << "\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nFileDevice Yes\nUser lp\nGroup lp\n";
-        fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(root_,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+                | fs::perms::others_exec);
         server_.start(QStringLiteral("/usr/sbin/cupsd"),
-            { QStringLiteral("-f"), QStringLiteral("-c"), QString::fromStdString((root_ / "etc/cupsd.conf").string()),
-                QStringLiteral("-s"), QString::fromStdString((root_ / "etc/cups-files.conf").string()) });
+            { QStringLiteral("-f"), QStringLiteral("-c"),
+                QString::fromStdString((root_ / "etc/cupsd.conf").string()), QStringLiteral("-s"),
+                QString::fromStdString((root_ / "etc/cups-files.conf").string()) });
         server_.waitForStarted();
         for (int i = 0; i < 100 && !fs::exists(socket_); ++i)
             QTest::qWait(50);
@@ -79,7 +82,8 @@ public:
     int run(const QString &program, const QStringList &args)
     {
         QProcess p;
-        p.start(QStandardPaths::findExecutable(program, { QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin") }),
+        p.start(QStandardPaths::findExecutable(
+                    program, { QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin") }),
             args);
         p.waitForFinished(20000);
         return p.exitCode();
@@ -88,8 +92,8 @@ public:
     void addQueue(const QString &name)
     {
         run(QStringLiteral("lpadmin"),
-            { QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:/dev/null"),
-                QStringLiteral("-m"), QStringLiteral("raw") });
+            { QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                QStringLiteral("file:/dev/null"), QStringLiteral("-m"), QStringLiteral("raw") });
     }
     // The files of the jobs the server received, as it keeps them.
     std::vector<fs::path> jobFiles() const
@@ -140,25 +144,29 @@ struct RealServerFixture : test::ForwardingPrintingService, test::CardFixture
         service.onSheet = onSheet;
         test::onNextModal(
             [](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>("1"), Qt::LeftButton); });
-        CompletePrintout printout(ws.cards, [](CardRecord &) { return std::pair<std::string, std::string>(); });
+        CompletePrintout printout(
+            ws.cards, [](CardRecord &) { return std::pair<std::string, std::string>(); });
         return service.print(PrinterKind::Card, printout);
     }
 };
 
 TEST(RealPrintServer, JobsCancelledRefusedOrForARemovedPrinterNeverReachTheServer)
 {
-    if (!fs::exists("/usr/sbin/cupsd") || QStandardPaths::findExecutable(QStringLiteral("lpadmin"),
-                                               { QStringLiteral("/usr/sbin") }).isEmpty())
+    if (!fs::exists("/usr/sbin/cupsd")
+        || QStandardPaths::findExecutable(QStringLiteral("lpadmin"), { QStringLiteral("/usr/sbin") })
+               .isEmpty())
         GTEST_SKIP() << "CUPS is not installed (packages cups and cups-client)";
     test::TempDir root;
     // The server's filters and the file queue run as the user "lp".
-    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-            | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(root.path(),
+        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+            | fs::perms::others_exec);
     PrivateCups cups(root.path() / "cups");
     ASSERT_TRUE(cups.running());
     cups.addQueue(QStringLiteral("bureau"));
     cups.addQueue(QStringLiteral("refuse"));
-    cups.run(QStringLiteral("cupsreject"), { QStringLiteral("-r"), QStringLiteral("Plateau en panne"), QStringLiteral("refuse") });
+    cups.run(QStringLiteral("cupsreject"),
+        { QStringLiteral("-r"), QStringLiteral("Plateau en panne"), QStringLiteral("refuse") });
     cups.addQueue(QStringLiteral("parti"));
     RealServerFixture f;
     ASSERT_TRUE(systemPrintServer().printer(QStringLiteral("bureau")).has_value());
@@ -169,9 +177,11 @@ TEST(RealPrintServer, JobsCancelledRefusedOrForARemovedPrinterNeverReachTheServe
     ASSERT_EQ(cups.jobFiles().size(), 1u) << cups.log();
     {
         QProcess info;
-        info.start(QStringLiteral("pdfinfo"), QStringList { QString::fromStdString(cups.jobFiles().front().string()) });
+        info.start(QStringLiteral("pdfinfo"),
+            QStringList { QString::fromStdString(cups.jobFiles().front().string()) });
         info.waitForFinished(20000);
-        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("Pages:           30")));
+        EXPECT_TRUE(
+            QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("Pages:           30")));
     }
     EXPECT_EQ(cups.jobCount(), 1);
 
@@ -183,14 +193,16 @@ TEST(RealPrintServer, JobsCancelledRefusedOrForARemovedPrinterNeverReachTheServe
                     QTest::mouseClick(w->findChild<QPushButton *>("2"), Qt::LeftButton);
     };
     EXPECT_EQ(f.printWithOk(QStringLiteral("bureau"), cancel), PrintResult::Cancelled);
-    EXPECT_EQ(f.platform.messageTexts(), std::vector<std::string> { "'Tavorne' pas imprimé. Impression annulée.." });
+    EXPECT_EQ(f.platform.messageTexts(),
+        std::vector<std::string> { "'Tavorne' pas imprimé. Impression annulée.." });
     EXPECT_EQ(cups.jobCount(), 1);
 
     // A queue that refuses jobs: its reason, no job.
     f.platform.messages.clear();
     EXPECT_EQ(f.printWithOk(QStringLiteral("refuse")), PrintResult::Failed);
     EXPECT_EQ(f.platform.messageTexts(),
-        std::vector<std::string> { "'Tavorne' pas imprimé. L'imprimante refuse n'accepte pas de travaux (Plateau en panne)." });
+        std::vector<std::string> {
+            "'Tavorne' pas imprimé. L'imprimante refuse n'accepte pas de travaux (Plateau en panne)." });
     EXPECT_EQ(cups.jobCount(), 1);
 
     // A printer removed once chosen: nothing printed, no message, and the print dialog then
@@ -216,16 +228,19 @@ TEST(RealPrintServer, JobsAreLaidOutOnTheQueuesDefaultPaperAndOrientation)
 {
     const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
     if (!fs::exists("/usr/sbin/cupsd") || !QFile::exists(ppd))
-        GTEST_SKIP() << "CUPS or its PDF printer is not installed (packages cups, cups-client, printer-driver-cups-pdf)";
+        GTEST_SKIP() << "CUPS or its PDF printer is not installed (packages cups, cups-client, "
+                        "printer-driver-cups-pdf)";
     test::TempDir root;
-    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-            | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(root.path(),
+        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+            | fs::perms::others_exec);
     PrivateCups cups(root.path() / "cups");
     ASSERT_TRUE(cups.running());
     cups.run(QStringLiteral("lpadmin"),
         { QStringLiteral("-p"), QStringLiteral("lettre"), QStringLiteral("-E"), QStringLiteral("-v"),
             QStringLiteral("file:/dev/null"), QStringLiteral("-P"), ppd, QStringLiteral("-o"),
-            QStringLiteral("PageSize=Letter"), QStringLiteral("-o"), QStringLiteral("orientation-requested-default=4") });
+            QStringLiteral("PageSize=Letter"), QStringLiteral("-o"),
+            QStringLiteral("orientation-requested-default=4") });
     RealServerFixture f;
     PrinterChoice lettre;
     lettre.printerName = QStringLiteral("lettre");
@@ -245,9 +260,11 @@ TEST(RealPrintServer, JobsAreLaidOutOnTheQueuesDefaultPaperAndOrientation)
     EXPECT_EQ(f.printWithOk(QStringLiteral("lettre")), PrintResult::Printed);
     ASSERT_EQ(cups.jobFiles().size(), 1u) << cups.log();
     QProcess info;
-    info.start(QStringLiteral("pdfinfo"), QStringList { QString::fromStdString(cups.jobFiles().front().string()) });
+    info.start(
+        QStringLiteral("pdfinfo"), QStringList { QString::fromStdString(cups.jobFiles().front().string()) });
     info.waitForFinished(20000);
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("792 x 612 pts (letter)")));
+    EXPECT_TRUE(
+        QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("792 x 612 pts (letter)")));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "print/sheet_printouts.h"
 #include "print/ui/page_preview_dialog.h"
 #include "print/ui/print_service_dialogs.h"
+#include "print/ui/qt_canvas.h"
 #include "print/ui/qt_print_dialogs.h"
 #include "print/ui/qt_printing_service.h"
 #include "search/ui/search_history_dialogs.h"
@@ -591,6 +592,15 @@ struct LongPrintout : Printout
     }
 };
 
+// The width of a text in the printer's default font on a page of 300 pixels per inch.
+double printedWidth(const char *text)
+{
+    QImage page(1, 1, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(300 / 0.0254));
+    page.setDotsPerMeterY(qRound(300 / 0.0254));
+    return QFontMetrics(qtFont({}), &page).horizontalAdvance(QString::fromUtf8(text));
+}
+
 TEST(QtPrinting, ThePreviewDrawsOnlyTheSheetShownAndAMemoryRefusalClosesItWithTheMessage)
 {
     QtPrintFixture f;
@@ -613,6 +623,20 @@ TEST(QtPrinting, ThePreviewDrawsOnlyTheSheetShownAndAMemoryRefusalClosesItWithTh
         EXPECT_FALSE(shown.isNull());
         EXPECT_LT(shown.width(), 1200);
         EXPECT_EQ(preview.findChild<QLineEdit *>("page")->text(), QStringLiteral("4999"));
+        // Its text has the size it has on paper: the ink of "Feuille 4999" spans its
+        // measured width, at the picture's scale.
+        const QImage ink = shown.toImage();
+        int left = ink.width(), right = -1;
+        for (int y = 0; y < ink.height() / 4; ++y)
+            for (int x = 0; x < ink.width(); ++x)
+                if (qGray(ink.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const double scale = static_cast<double>(ink.width()) / layout.fullRectPixels(300).width();
+        ASSERT_GT(right, left);
+        const double printed = printedWidth("Feuille 4999");
+        EXPECT_NEAR((right - left) / scale, printed, printed * 0.15);
         EXPECT_EQ(preview.findChild<QLabel *>("count")->text(), QStringLiteral("/ 5000"));
         EXPECT_TRUE(f.platform.messages.empty());
     }
