@@ -2,7 +2,8 @@
 // started on a private socket in the test's folder (nothing else on the machine prints
 // into it), with a queue that writes each job to a file, a queue that refuses jobs and a
 // queue with Letter paper in landscape by default. Skipped when CUPS is not installed
-// (packages cups and cups-client).
+// (packages cups and cups-client), or when the test does not run as root (the server's
+// filters run as the user "lp").
 #include "core/card_fixture.h"
 #include "print/card_printouts.h"
 #include "print/ui/print_server.h"
@@ -227,6 +228,8 @@ TEST(RealPrintServer, JobsCancelledRefusedOrForARemovedPrinterNeverReachTheServe
 TEST(RealPrintServer, JobsAreLaidOutOnTheQueuesDefaultPaperAndOrientation)
 {
     const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a print server of the test's own runs as root";
     if (!fs::exists("/usr/sbin/cupsd") || !QFile::exists(ppd))
         GTEST_SKIP() << "CUPS or its PDF printer is not installed (packages cups, cups-client, "
                         "printer-driver-cups-pdf)";
