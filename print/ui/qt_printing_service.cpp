@@ -336,17 +336,25 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
     const bool cancelled = abort && abort->cancelled();
     abort.reset();
 
+    // A job that does not go on leaves nothing behind, even while its message is shown.
+    auto dropOutput = [&] {
+        file.discard();
+        spool.reset();
+    };
     if (const int e = outputError(); e && !reason && !cancelled) {
+        dropOutput();
         fail(title, fileFailure(e, path));
         return PrintResult::Failed;
     }
     if (!complete) {
+        dropOutput();
         fail(title, reason ? reason : (cancelled ? kCancelled : kPrintError));
         return cancelled ? PrintResult::Cancelled : PrintResult::Failed;
     }
     // Flushed to the disk, its size checked, then renamed over the old file (or into the
     // spool folder).
     if (!file.commit()) {
+        dropOutput();
         fail(title, fileFailure(file.error(), path));
         return PrintResult::Failed;
     }
@@ -354,6 +362,7 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
         return PrintResult::Printed;
     const JobSubmission answer
         = server_.submit(printerName, utf8ToQString(path), utf8ToQString(title), request.copies);
+    spool.reset();
     if (!answer.accepted) {
         // The server may have stopped taking jobs since the job started.
         const std::optional<PrinterDetails> now = server_.printer(printerName);
