@@ -13,6 +13,7 @@
 #include "ui/modal_helper.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -223,6 +224,18 @@ TEST(RealPrintServer, JobsCancelledRefusedOrForARemovedPrinterNeverReachTheServe
     EXPECT_EQ(cups.jobCount(), 1);
     EXPECT_EQ(cups.jobFiles().size(), 1u);
     EXPECT_NE(f.service.printerTitle(), QStringLiteral("parti"));
+
+    // A queue whose device fails takes the job at once: the program does not wait for the
+    // device, and the server keeps the job.
+    cups.run(QStringLiteral("lpadmin"),
+        { QStringLiteral("-p"), QStringLiteral("panne"), QStringLiteral("-E"), QStringLiteral("-v"),
+            QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-m"), QStringLiteral("raw") });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(f.printWithOk(QStringLiteral("panne")), PrintResult::Printed);
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_TRUE(f.platform.messages.empty());
+    EXPECT_EQ(cups.jobCount(), 2);
 }
 
 TEST(RealPrintServer, JobsAreLaidOutOnTheQueuesDefaultPaperAndOrientation)
