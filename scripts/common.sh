@@ -2,7 +2,7 @@
 # configures and builds Tavorne in build/.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n libgmock-dev libgtest-dev fonts-liberation2 poppler-utils desktop-file-utils appstream shared-mime-info libglib2.0-bin librsvg2-bin lintian)
+packages=(build-essential cmake ninja-build qt6-base-dev libcups2-dev qt6-translations-l10n libgmock-dev libgtest-dev fonts-liberation2 poppler-utils desktop-file-utils appstream shared-mime-info libglib2.0-bin librsvg2-bin lintian)
 
 install_missing() {
     local missing=()

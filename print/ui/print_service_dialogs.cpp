@@ -39,22 +39,37 @@ QLineEdit *numberEdit(int id, const QString &name, int digits, QWidget *parent)
 
 } // namespace
 
-PrinterSetupDialog::PrinterSetupDialog(QWidget *parent, const QStringList &printers, const QString &current)
+PrinterSetupDialog::PrinterSetupDialog(QWidget *parent, PrintServer &server, const PrinterChoice &current)
     : QDialog(parent)
+    , server_(server)
 {
     setObjectName(QStringLiteral("PrinterSetup"));
     setWindowTitle(QStringLiteral("Imprimante sélectionnée"));
     printers_ = new QComboBox(this);
     printers_->setObjectName(QStringLiteral("101"));
     printers_->setAccessibleName(QStringLiteral("Imprimante :"));
-    for (const QString &name : printers)
+    for (const QString &name : server_.printerNames())
         printers_->addItem(name, name);
     printers_->addItem(QStringLiteral("Fichier PDF"), QString());
-    const int at = printers_->findData(current);
+    const int at = printers_->findData(current.printerName);
     printers_->setCurrentIndex(at >= 0 ? at : printers_->count() - 1);
+
+    papers_ = new QComboBox(this);
+    papers_->setObjectName(QStringLiteral("102"));
+    papers_->setAccessibleName(QStringLiteral("Format :"));
+    auto *orientation = new QGroupBox(QStringLiteral("Orientation"), this);
+    portrait_ = new QRadioButton(QStringLiteral("&Portrait"), orientation);
+    portrait_->setObjectName(QStringLiteral("103"));
+    landscape_ = new QRadioButton(QStringLiteral("P&aysage"), orientation);
+    landscape_->setObjectName(QStringLiteral("104"));
+    auto *orientationLayout = new QHBoxLayout(orientation);
+    orientationLayout->addWidget(portrait_);
+    orientationLayout->addWidget(landscape_);
 
     auto *label = new QLabel(QStringLiteral("&Imprimante :"), this);
     label->setBuddy(printers_);
+    auto *paperLabel = new QLabel(QStringLiteral("&Format :"), this);
+    paperLabel->setBuddy(papers_);
     auto *ok = button(QStringLiteral("OK"), 1, this);
     ok->setDefault(true);
     auto *cancel = button(QStringLiteral("Annuler"), 2, this);
@@ -68,12 +83,74 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget *parent, const QStringList &print
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(printers_);
+    layout->addWidget(paperLabel);
+    layout->addWidget(papers_);
+    layout->addWidget(orientation);
     layout->addLayout(buttons);
+
+    // The printer shown is the one chosen: its paper and orientation are those chosen for
+    // it; another printer shows its own settings.
+    PrinterChoice shown = current;
+    if (at < 0)
+        shown = PrinterChoice {};
+    showPrinter(shown);
+    connect(printers_, &QComboBox::currentIndexChanged, this, [this] {
+        PrinterChoice other;
+        other.printerName = printers_->currentData().toString();
+        showPrinter(other);
+    });
 }
 
-QString PrinterSetupDialog::chosenPrinter() const
+void PrinterSetupDialog::showPrinter(const PrinterChoice &choice)
 {
-    return printers_->currentData().toString();
+    sizes_.clear();
+    defaultSize_ = QPageSize(QPageSize::A4);
+    defaultOrientation_ = QPageLayout::Portrait;
+    if (choice.isPdf()) {
+        for (QPageSize::PageSizeId id :
+            { QPageSize::A4, QPageSize::A3, QPageSize::A5, QPageSize::Letter, QPageSize::Legal })
+            sizes_.push_back(QPageSize(id));
+    } else if (const std::optional<PrinterDetails> details = server_.printer(choice.printerName)) {
+        sizes_ = details->pageSizes;
+        defaultSize_ = details->defaultPageSize;
+        defaultOrientation_ = details->defaultOrientation;
+    }
+    if (sizes_.isEmpty())
+        sizes_.push_back(defaultSize_);
+    const QPageSize wanted = choice.pageSize.value_or(defaultSize_);
+    papers_->clear();
+    int selected = -1;
+    for (int i = 0; i < sizes_.size(); ++i)
+        papers_->addItem(sizes_[i].name(), i);
+    // The paper of that name, else one of the same size.
+    for (int i = 0; i < sizes_.size() && selected < 0; ++i)
+        if (sizes_[i].key() == wanted.key())
+            selected = i;
+    for (int i = 0; i < sizes_.size() && selected < 0; ++i)
+        if (sizes_[i].isEquivalentTo(wanted))
+            selected = i;
+    if (selected < 0) {
+        sizes_.push_back(wanted);
+        papers_->addItem(wanted.name(), static_cast<int>(sizes_.size() - 1));
+        selected = static_cast<int>(sizes_.size() - 1);
+    }
+    papers_->setCurrentIndex(selected);
+    const QPageLayout::Orientation orientation = choice.orientation.value_or(defaultOrientation_);
+    (orientation == QPageLayout::Landscape ? landscape_ : portrait_)->setChecked(true);
+}
+
+PrinterChoice PrinterSetupDialog::chosen() const
+{
+    PrinterChoice choice;
+    choice.printerName = printers_->currentData().toString();
+    const int paper = papers_->currentData().toInt();
+    if (paper >= 0 && paper < sizes_.size() && !sizes_[paper].isEquivalentTo(defaultSize_))
+        choice.pageSize = sizes_[paper];
+    const QPageLayout::Orientation orientation
+        = landscape_->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (orientation != defaultOrientation_)
+        choice.orientation = orientation;
+    return choice;
 }
 
 PrintDialog::PrintDialog(QWidget *parent, PrinterKind kind, int pages, Platform &platform)
@@ -149,6 +226,9 @@ PrintDialog::PrintDialog(QWidget *parent, PrinterKind kind, int pages, Platform 
     copiesLabel->setBuddy(copies_);
     auto *collate = new QCheckBox(QStringLiteral(" Cop&ies triées"), this);
     collate->setObjectName(QStringLiteral("112"));
+    // The copies are always collated (each copy whole, one after the other): the box says
+    // so, and cannot be changed.
+    collate->setChecked(true);
     collate->setEnabled(false);
     auto *copiesRow = new QHBoxLayout;
     copiesRow->addWidget(copiesLabel);

@@ -4,6 +4,7 @@
 // labels, "Imprimer" for the other printouts) and the abort dialog shown while printing.
 #include "platform/platform.h"
 #include "platform/printing.h"
+#include "print/ui/print_server.h"
 #include "print/ui/qt_printing_service.h"
 
 #include <QDialog>
@@ -20,17 +21,30 @@ class QRadioButton;
 
 namespace tav {
 
-// "PrinterSetup": the system's printers and "Fichier PDF" in combo 101.
+// "PrinterSetup": the server's printers and "Fichier PDF" in combo 101, the chosen
+// printer's papers in combo 102 ("Format :") and its orientation (radio buttons 103
+// "Portrait" and 104 "Paysage"), each showing the printer's own setting until another is
+// chosen.
 class PrinterSetupDialog : public QDialog
 {
     Q_OBJECT
 public:
-    PrinterSetupDialog(QWidget *parent, const QStringList &printers, const QString &current);
-    // The chosen printer's name; empty for the PDF file.
-    QString chosenPrinter() const;
+    PrinterSetupDialog(QWidget *parent, PrintServer &server, const PrinterChoice &current);
+    // The chosen printer (an empty name for the PDF file), with the paper and orientation
+    // when they differ from the printer's own.
+    PrinterChoice chosen() const;
 
 private:
+    void showPrinter(const PrinterChoice &choice);
+
+    PrintServer &server_;
     QComboBox *printers_;
+    QComboBox *papers_;
+    QRadioButton *portrait_;
+    QRadioButton *landscape_;
+    QList<QPageSize> sizes_;
+    QPageSize defaultSize_;
+    QPageLayout::Orientation defaultOrientation_ = QPageLayout::Portrait;
 };
 
 // The print dialog of a printer object: static 102 (the printer), radio buttons 103

@@ -38,6 +38,7 @@ QtCanvas::QtCanvas(
     , nextSheet_(std::move(nextSheet))
     , defaultFont_(defaultFont)
     , font_(defaultFont)
+    , base_(painter.transform())
 {
     painter_.setFont(font_);
     painter_.setPen(QPen(Qt::black, 1));
@@ -112,7 +113,7 @@ void QtCanvas::setHollowBrush()
 
 void QtCanvas::setOrigin(int x, int y)
 {
-    painter_.resetTransform();
+    painter_.setTransform(base_);
     painter_.translate(x, y);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QTransform>
 
 #include <functional>
 
@@ -23,6 +24,9 @@ public:
     // Draws with `painter` on `device`; `nextSheet` ends the sheet and starts the next one,
     // answering false when the job can no longer go on (a widget has a single sheet: none).
     // `defaultFont` is the font of an empty face: the printer's default font, or a widget's own.
+    // The page's size, resolution and text measures are those of `device`; the painter may
+    // draw elsewhere (a preview's picture of the page), through the transform it had when
+    // the canvas was made, which every origin of the canvas keeps.
     QtCanvas(QPainter &painter, QPaintDevice &device, std::function<bool()> nextSheet,
         const QFont &defaultFont = qtFont({}));
 
@@ -51,6 +55,7 @@ private:
     std::function<bool()> nextSheet_;
     QFont defaultFont_;
     QFont font_;
+    QTransform base_;
 };
 
 } // namespace tav

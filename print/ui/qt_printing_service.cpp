@@ -1,25 +1,22 @@
 #include "print/ui/qt_printing_service.h"
 
+#include "common/file_io.h"
+#include "common/safe_file.h"
+#include "print/ui/page_preview_dialog.h"
 #include "print/ui/print_service_dialogs.h"
 #include "print/ui/qt_canvas.h"
+#include "print/ui/safe_file_device.h"
 #include "ui/text_convert.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QStorageInfo>
-#include <QTemporaryFile>
-#include <QToolBar>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
-#include <sys/stat.h>
-
-#include <filesystem>
+#include <cerrno>
+#include <memory>
 #include <new>
 
 namespace tav {
@@ -28,20 +25,11 @@ namespace {
 const char *const kNoMemory = "Plus de mémoire";
 const char *const kNoDiskSpace = "Plus d'espace disque";
 const char *const kCancelled = "Impression annulée.";
-const char *const kCancelledOutside = "Impression annulée dans Print Manager.";
 const char *const kPrintError = "Erreur rencontrée pendant l'impression.";
 
-PrinterChoice systemDefaultPrinter()
-{
-    PrinterChoice choice;
-    choice.printerName = QPrinterInfo::defaultPrinterName();
-    if (choice.printerName.isEmpty()) {
-        const QStringList names = QPrinterInfo::availablePrinterNames();
-        if (!names.isEmpty())
-            choice.printerName = names.front();
-    }
-    return choice;
-}
+// The printouts place their texts and frames in pixels (a margin of 128, frames at 104):
+// they are drawn for a page printer of 300 dots per inch.
+constexpr int kResolution = 300;
 
 // A file name made of the job title's letters, digits and blanks.
 QString pdfNameFor(const std::string &jobTitle)
@@ -54,25 +42,58 @@ QString pdfNameFor(const std::string &jobTitle)
     return (name.isEmpty() ? QStringLiteral("Tavorne") : name) + QStringLiteral(".pdf");
 }
 
+// Why a file could not be written: a full disk, a file or folder that may not be written
+// (as the save of a card file says it), or the printing error.
+std::string fileFailure(int error, const std::string &path)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return kNoDiskSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "Enregistrement impossible\r\n" + path + "\r\n" + writeErrorText(error);
+    default:
+        return kPrintError;
+    }
+}
+
+// The reason of a printer that refuses jobs, with the server's own words when it gives some.
+std::string refusedJobs(const QString &printer, const QString &why)
+{
+    std::string text = "L'imprimante " + qStringToUtf8(printer) + " n'accepte pas de travaux";
+    if (!why.trimmed().isEmpty())
+        text += " (" + qStringToUtf8(why.trimmed()) + ")";
+    return text;
+}
+
+void configureWriter(QPdfWriter &writer, const QPageLayout &layout, const std::string &title)
+{
+    writer.setResolution(kResolution);
+    writer.setPageLayout(layout);
+    writer.setTitle(utf8ToQString(title));
+    writer.setCreator(QString());
+}
+
 } // namespace
 
-bool paintPrintout(QPainter &painter, QPrinter &printer, Printout &printout, int first, int last,
-    const std::function<bool()> &nextSheet)
+QPageLayout pdfPageLayout(const PrinterChoice &choice)
 {
-    bool refused = false;
-    QtCanvas canvas(painter, printer, [&] {
-        if (refused || (nextSheet && !nextSheet()) || !printer.newPage()) {
-            refused = true;
-            return false;
-        }
-        return true;
-    });
+    return QPageLayout(choice.pageSize.value_or(QPageSize(QPageSize::A4)),
+        choice.orientation.value_or(QPageLayout::Portrait), QMarginsF(6.35, 6.35, 6.35, 6.35),
+        QPageLayout::Millimeter);
+}
+
+bool runPrintout(
+    Canvas &canvas, Printout &printout, int first, int last, const std::function<bool()> &stopped)
+{
     printout.beginDocument(first, last);
     for (int page = first;; ++page) {
         if (page > first && !canvas.newPage())
             return false;
         printout.printPage(canvas, page);
-        if (refused)
+        if (stopped())
             return false;
         if (page + 1 > last || !printout.hasNextPage(page + 1))
             break;
@@ -80,15 +101,61 @@ bool paintPrintout(QPainter &painter, QPrinter &printer, Printout &printout, int
     return true;
 }
 
-QtPrintingService::QtPrintingService(QWidget *parent, Platform &platform)
+bool paintPrintout(QPainter &painter, QPagedPaintDevice &device, Printout &printout, int first, int last,
+    const std::function<bool()> &nextSheet)
+{
+    bool refused = false;
+    QtCanvas canvas(painter, device, [&] {
+        if (refused || (nextSheet && !nextSheet()) || !device.newPage()) {
+            refused = true;
+            return false;
+        }
+        return true;
+    });
+    return runPrintout(canvas, printout, first, last, [&] { return refused; });
+}
+
+QtPrintingService::QtPrintingService(QWidget *parent, Platform &platform, PrintServer &server)
     : parent_(parent)
     , platform_(platform)
-    , printer_(systemDefaultPrinter())
+    , server_(server)
+    , printer_(startingChoice())
 { }
+
+PrinterChoice QtPrintingService::startingChoice()
+{
+    PrinterChoice choice;
+    choice.printerName = server_.defaultPrinterName();
+    if (choice.printerName.isEmpty()) {
+        const QStringList names = server_.printerNames();
+        if (!names.isEmpty())
+            choice.printerName = names.front();
+    }
+    return choice;
+}
+
+void QtPrintingService::checkChosenPrinter()
+{
+    if (!printer_.isPdf() && !server_.printer(printer_.printerName))
+        printer_ = startingChoice();
+}
 
 QString QtPrintingService::printerTitle() const
 {
     return printer_.isPdf() ? QStringLiteral("Fichier PDF") : printer_.printerName;
+}
+
+QPageLayout QtPrintingService::layoutFor(const std::optional<PrinterDetails> &details)
+{
+    if (printer_.isPdf() || !details)
+        return pdfPageLayout(printer_);
+    return server_.pageLayout(printer_.printerName, printer_.pageSize.value_or(details->defaultPageSize),
+        printer_.orientation.value_or(details->defaultOrientation));
+}
+
+QPageLayout QtPrintingService::pageLayout()
+{
+    return layoutFor(printer_.isPdf() ? std::nullopt : server_.printer(printer_.printerName));
 }
 
 void QtPrintingService::setUnattendedPdf(const std::string &pdfPath)
@@ -99,26 +166,11 @@ void QtPrintingService::setUnattendedPdf(const std::string &pdfPath)
 
 void QtPrintingService::setupPrinter()
 {
-    PrinterSetupDialog dialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_,
-        QPrinterInfo::availablePrinterNames(), printer_.printerName);
+    checkChosenPrinter();
+    PrinterSetupDialog dialog(
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_, server_, printer_);
     if (dialog.exec() == QDialog::Accepted)
-        printer_.printerName = dialog.chosenPrinter();
-}
-
-void QtPrintingService::configure(QPrinter &printer) const
-{
-    if (printer_.isPdf()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        // The printable area of a page printer: a quarter of an inch all round.
-        printer.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
-    } else {
-        printer.setPrinterName(printer_.printerName);
-    }
-    // The printouts place their texts and frames in pixels (a margin of 128, frames at 104):
-    // they are drawn for a page printer of 300 dots per inch.
-    printer.setResolution(300);
-    printer.setFullPage(false);
+        printer_ = dialog.chosen();
 }
 
 bool QtPrintingService::runPrintDialog(PrinterKind kind, Printout &printout, int pages, PrintRequest &request)
@@ -139,43 +191,19 @@ bool QtPrintingService::runPrintDialog(PrinterKind kind, Printout &printout, int
 
 void QtPrintingService::preview(Printout &printout, const PrintRequest &request)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    configure(printer);
     QWidget *owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_;
-    QPrintPreviewDialog dialog(&printer, owner);
-    dialog.setObjectName(QStringLiteral("PrintPreview"));
-    dialog.setWindowTitle(QStringLiteral("Aperçu - ") + utf8ToQString(printout.jobTitle()));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
-        QPainter painter;
-        if (!painter.begin(target))
-            return;
-        try {
-            paintPrintout(painter, *target, printout, request.first, request.last, nullptr);
-        } catch (const std::bad_alloc &) {
-            // A preview too large for the memory shows the pages made so far.
-        }
-        painter.end();
-    });
-    // The pages are printed from the print dialog, with its range and copies: the preview's
-    // own printing and page set-up are not offered.
-    for (QToolBar *bar : dialog.findChildren<QToolBar *>())
-        for (QAction *action : bar->actions())
-            if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")
-                || action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Page setup"))
-                action->setVisible(false);
-    // The preview's zoom box and page number are read by screen readers under a name of
-    // their own (the editable zoom box holds its own edit, named with it).
-    for (QComboBox *zoom : dialog.findChildren<QComboBox *>())
-        if (zoom->accessibleName().isEmpty())
-            zoom->setAccessibleName(QStringLiteral("Zoom"));
-    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
-        if (edit->accessibleName().isEmpty() && !qobject_cast<QComboBox *>(edit->parentWidget()))
-            edit->setAccessibleName(QStringLiteral("Numéro de page"));
-    dialog.resize(800, 900);
-    dialog.exec();
+    QPageLayout layout;
+    try {
+        layout = pageLayout();
+    } catch (const std::bad_alloc &) {
+        reportPreviewMemory(platform_);
+        return;
+    }
+    PagePreviewDialog::run(owner, platform_, printout, request.first, request.last, layout, kResolution,
+        utf8ToQString(printout.jobTitle()));
 }
 
-void QtPrintingService::fail(const std::string &jobTitle, const char *reason)
+void QtPrintingService::fail(const std::string &jobTitle, const std::string &reason)
 {
     platform_.messageBox(MessageOwner::MainWindow, "'" + jobTitle + "' pas imprimé. " + reason + ".",
         "Erreur d'impression", MessageIcon::Exclamation, MessageButtons::Ok);
@@ -188,19 +216,34 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
     const int pages = std::max(1, count.pages);
     PrintRequest request { 1, pages, 1 };
     const bool unattended = !unattendedPdf_.empty();
-    if (!unattended && count.showDialog && !runPrintDialog(kind, printout, pages, request))
-        return PrintResult::Cancelled;
+    if (!unattended) {
+        checkChosenPrinter();
+        if (count.showDialog && !runPrintDialog(kind, printout, pages, request))
+            return PrintResult::Cancelled;
+    }
 
-    QPrinter printer(QPrinter::HighResolution);
-    configure(printer);
-    printer.setDocName(utf8ToQString(title));
+    // The chosen printer is asked for when the job starts: one that is gone prints nothing.
+    std::optional<PrinterDetails> details;
+    if (!printer_.isPdf()) {
+        details = server_.printer(printer_.printerName);
+        if (!details) {
+            printer_ = startingChoice();
+            return PrintResult::NoPrinter;
+        }
+        if (!details->acceptingJobs) {
+            fail(title, refusedJobs(printer_.printerName, details->stateMessage));
+            return PrintResult::Failed;
+        }
+    }
+    const bool toPdf = printer_.isPdf();
+    const QString printerName = printer_.printerName;
 
-    // A PDF file is written under a temporary name beside it and takes its name once
-    // complete: a failed or cancelled job leaves an existing file as it was.
-    QString finalPath;
-    std::unique_ptr<QTemporaryFile> part;
-    if (printer_.isPdf()) {
-        std::string path = unattendedPdf_;
+    // The output: the user's PDF file under a temporary name beside it (put in place once
+    // complete), or the printer's private spool file (submitted once complete).
+    std::string path;
+    std::unique_ptr<QTemporaryDir> spool;
+    if (toPdf) {
+        path = unattendedPdf_;
         if (!unattended) {
             path = lastPdfPath_.empty()
                 ? qStringToUtf8(QDir::current().filePath(pdfNameFor(title)))
@@ -213,23 +256,27 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
                 path += ".pdf";
             lastPdfPath_ = path;
         }
-        finalPath = utf8ToQString(path);
-        part = std::make_unique<QTemporaryFile>(
-            QFileInfo(finalPath).absoluteDir().filePath(QStringLiteral(".tavorne-XXXXXX.pdf")));
-        if (!part->open()) {
-            fail(title, kPrintError);
+    } else {
+        spool = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("tavorne-XXXXXX")));
+        if (!spool->isValid()) {
+            fail(title, fileFailure(errno ? errno : EIO, qStringToUtf8(QDir::tempPath())));
             return PrintResult::Failed;
         }
-        part->close();
-        printer.setOutputFileName(part->fileName());
-    } else {
-        printer.setCopyCount(request.copies);
+        path = qStringToUtf8(spool->filePath(QStringLiteral("job.pdf")));
     }
+    SafeFile file(path);
+    if (!file.open()) {
+        fail(title, fileFailure(file.error(), path));
+        return PrintResult::Failed;
+    }
+    SafeFileDevice output(file);
+    auto outputError = [&] { return output.failed() ? output.error() : 0; };
 
+    QPdfWriter writer(&output);
+    configureWriter(writer, layoutFor(details), title);
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        if (!printer_.isPdf())
-            return PrintResult::NoPrinter; // no printer could be opened: nothing is printed
+    if (!painter.begin(&writer)) {
         fail(title, kPrintError);
         return PrintResult::Failed;
     }
@@ -237,7 +284,7 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
     std::unique_ptr<AbortDialog> abort;
     if (!unattended) {
         abort = std::make_unique<AbortDialog>(parent_, utf8ToQString(title), printerTitle(),
-            printer_.isPdf() ? finalPath : QStringLiteral("CUPS"));
+            toPdf ? utf8ToQString(path) : QStringLiteral("CUPS"));
         abort->show();
         QApplication::processEvents();
     }
@@ -249,8 +296,11 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
             onSheet(sheet);
     };
     showSheet();
-    // Before each new sheet: the abort dialog's Annuler stops the job.
+    // Before each new sheet: the abort dialog's Annuler stops the job, and so does an output
+    // that refuses its writes (a full disk).
     auto nextSheet = [&] {
+        if (outputError())
+            return false;
         if (abort) {
             QApplication::processEvents();
             if (abort->cancelled())
@@ -264,62 +314,67 @@ PrintResult QtPrintingService::print(PrinterKind kind, Printout &printout)
     bool complete = true;
     const char *reason = nullptr;
     try {
-        // A PDF file holds every copy; a printer makes the copies itself.
-        const int runs = printer_.isPdf() ? request.copies : 1;
+        // A PDF file holds every copy, collated; a printer's server makes the copies itself.
+        const int runs = toPdf ? request.copies : 1;
         for (int copy = 0; copy < runs && complete; ++copy) {
-            if (copy > 0 && (!nextSheet() || !printer.newPage()))
+            if (copy > 0 && (!nextSheet() || !writer.newPage()))
                 complete = false;
             else
-                complete = paintPrintout(painter, printer, printout, request.first, request.last, nextSheet);
+                complete = paintPrintout(painter, writer, printout, request.first, request.last, nextSheet);
         }
     } catch (const std::bad_alloc &) {
         complete = false;
         reason = kNoMemory;
     }
-    const bool cancelled = abort && abort->cancelled();
-    if (!complete)
-        printer.abort();
     painter.end();
+    // Annuler pressed while the last sheet was drawn cancels the job as well.
+    if (abort) {
+        QApplication::processEvents();
+        if (abort->cancelled())
+            complete = false;
+    }
+    const bool cancelled = abort && abort->cancelled();
     abort.reset();
 
+    // A job that does not go on leaves nothing behind, even while its message is shown.
+    auto dropOutput = [&] {
+        file.discard();
+        spool.reset();
+    };
+    if (const int e = outputError(); e && !reason && !cancelled) {
+        dropOutput();
+        fail(title, fileFailure(e, path));
+        return PrintResult::Failed;
+    }
     if (!complete) {
+        dropOutput();
         fail(title, reason ? reason : (cancelled ? kCancelled : kPrintError));
         return cancelled ? PrintResult::Cancelled : PrintResult::Failed;
     }
-    if (printer.printerState() == QPrinter::Aborted) {
-        fail(title, kCancelledOutside);
-        return PrintResult::Cancelled;
-    }
-    if (printer.printerState() == QPrinter::Error) {
-        fail(title, kPrintError);
+    // Flushed to the disk, its size checked, then renamed over the old file (or into the
+    // spool folder).
+    if (!file.commit()) {
+        dropOutput();
+        fail(title, fileFailure(file.error(), path));
         return PrintResult::Failed;
     }
-    if (part) {
-        const QFileInfo written(part->fileName());
-        if (written.size() == 0) {
-            const QStorageInfo storage(written.absolutePath());
-            fail(title, storage.isValid() && storage.bytesAvailable() == 0 ? kNoDiskSpace : kPrintError);
-            return PrintResult::Failed;
-        }
-        // The file gets the permissions of the file it replaces, or those of a new file
-        // (the temporary file was private to its owner).
-        const std::filesystem::path target(finalPath.toStdString());
-        std::error_code ec;
-        std::filesystem::perms perms = std::filesystem::status(target, ec).permissions();
-        if (ec || !std::filesystem::exists(target)) {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            perms = static_cast<std::filesystem::perms>(0666 & ~mask);
-        }
-        std::filesystem::permissions(part->fileName().toStdString(), perms, ec);
-        ec.clear();
-        std::filesystem::rename(std::filesystem::path(part->fileName().toStdString()),
-            std::filesystem::path(finalPath.toStdString()), ec);
-        if (ec) {
+    if (toPdf)
+        return PrintResult::Printed;
+    const JobSubmission answer
+        = server_.submit(printerName, utf8ToQString(path), utf8ToQString(title), request.copies);
+    spool.reset();
+    if (!answer.accepted) {
+        // The server may have stopped taking jobs since the job started.
+        const std::optional<PrinterDetails> now = server_.printer(printerName);
+        if (now && !now->acceptingJobs)
+            fail(title,
+                refusedJobs(printerName, now->stateMessage.isEmpty() ? answer.error : now->stateMessage));
+        else if (answer.error.trimmed().isEmpty())
             fail(title, kPrintError);
-            return PrintResult::Failed;
-        }
-        part->setAutoRemove(false);
+        else
+            fail(title,
+                "Erreur rencontrée pendant l'impression (" + qStringToUtf8(answer.error.trimmed()) + ")");
+        return PrintResult::Failed;
     }
     return PrintResult::Printed;
 }

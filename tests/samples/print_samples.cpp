@@ -13,13 +13,17 @@
 // history's name is "Démonstration".
 #include "bench/large_card_file.h"
 #include "cards/card_file.h"
+#include "print/card_printouts.h"
+#include "print/ui/page_preview_dialog.h"
 #include "print/ui/qt_printing_service.h"
+#include "session/brevet_history_commands.h"
 #include "session/chart_commands.h"
 #include "session/file_commands.h"
 #include "session/print_commands.h"
 #include "session/student_commands.h"
 #include "session/title_search_commands.h"
 #include "session/workspace.h"
+#include "students/brevet_history.h"
 #include "students/classes.h"
 #include "support/fake_chart_dialogs.h"
 #include "support/fake_dialog_set.h"
@@ -161,6 +165,8 @@ int printCompactList(const std::string &cardFile, const std::string &pdf)
     const long after = peakResidentKb();
     if (!s.platform.messages.empty() || !fs::is_regular_file(pdf)) {
         std::cerr << "not printed\n";
+        for (const std::string &m : s.platform.messageTexts())
+            std::cerr << m << '\n';
         return 1;
     }
     std::printf("cards %u, pages %d, %.1f s, %.0f pages/s\n", s.ws.cards.cardCount, sheets, seconds,
@@ -173,6 +179,41 @@ int printCompactList(const std::string &cardFile, const std::string &pdf)
                 "times)\n",
         (after - before) / 1024.0, (after - before) * 1024.0 / static_cast<double>(cardBytes),
         (after - atStart) / 1024.0, (after - atStart) * 1024.0 / static_cast<double>(cardBytes));
+    return 0;
+}
+
+// The preview of the complete printout of a card file: its set-up (every sheet laid out,
+// none drawn), then its last sheet drawn; the time and the peak memory of each.
+int previewComplete(const std::string &cardFile)
+{
+    Session s;
+    if (!s.open(cardFile))
+        return 1;
+    const long before = peakResidentKb();
+    CompletePrintout printout(s.ws.cards, [&s](CardRecord &card) {
+        s.ws.historyBuffer.learningMethods.fill(0);
+        s.ws.historyBuffer.validationTests.fill(0);
+        readHistoryRecord(s.ws, card);
+        return std::pair<std::string, std::string>(
+            fixedText(s.ws.historyBuffer.learningMethods), fixedText(s.ws.historyBuffer.validationTests));
+    });
+    const int cards = static_cast<int>(s.ws.cards.cardCount);
+    const auto start = std::chrono::steady_clock::now();
+    PagePreviewDialog preview(nullptr, s.platform, printout, 1, cards, pdfPageLayout({}), 300, "Tavorne");
+    const bool prepared = preview.prepare();
+    const double setUp = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long afterSetUp = peakResidentKb();
+    if (prepared)
+        preview.showSheet(preview.sheetCount());
+    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const std::string &m : s.platform.messageTexts())
+        std::cerr << m << '\n';
+    if (!prepared)
+        return 1;
+    std::printf("cards %d, sheets %d, set-up %.1f s, last sheet shown after %.1f s, sheets drawn %d\n", cards,
+        preview.sheetCount(), setUp, total, preview.sheetsDrawn());
+    std::printf("peak resident: %.1f MB with the file open, %.1f MB after the set-up, %.1f MB at the end\n",
+        before / 1024.0, afterSetUp / 1024.0, peakResidentKb() / 1024.0);
     return 0;
 }
 
@@ -192,6 +233,8 @@ int main(int argc, char **argv)
         }
         if (args.size() == 3 && args[0] == "--compact-list")
             return printCompactList(args[1], args[2]);
+        if (args.size() == 2 && args[0] == "--preview-complete")
+            return previewComplete(args[1]);
         if (args.size() == 2)
             return printSamples(args[0], args[1]);
     } catch (const std::exception &e) {
@@ -200,6 +243,7 @@ int main(int argc, char **argv)
     }
     std::cerr << "usage: tavorne-print-samples DEMO_FOLDER OUT_FOLDER\n"
                  "       tavorne-print-samples --make-large FOLDER\n"
-                 "       tavorne-print-samples --compact-list CARD_FILE OUT.pdf\n";
+                 "       tavorne-print-samples --compact-list CARD_FILE OUT.pdf\n"
+                 "       tavorne-print-samples --preview-complete CARD_FILE\n";
     return 2;
 }
