@@ -343,6 +343,7 @@ bool saveCardFileAs(Workspace &ws)
 bool confirmClose(Workspace &ws)
 {
     bool answer = true;
+    bool droppedByNo = false;
     if (ws.cards.fileModified) {
         switch (ws.platform.messageBox(MessageOwner::MainWindow, kSavePrompt, ws.currentPath,
             MessageIcon::Question, MessageButtons::YesNoCancel)) {
@@ -351,17 +352,21 @@ bool confirmClose(Workspace &ws)
             break;
         case MessageAnswer::No:
             ws.cards.fileModified = false;
+            droppedByNo = true;
             break;
         default:
             answer = false;
             break;
         }
     }
-    if (ws.banks.offerersModified
-        && ws.platform.messageBox(MessageOwner::MainWindow, kSavePrompt, "Offreurs", MessageIcon::Question,
-               MessageButtons::YesNo)
-            == MessageAnswer::Yes)
-        saveOffererBank(ws);
+    // A bank that the user chose to save but that could not be written stops what would drop
+    // it, as a failed save of the card file does. Nothing is dropped then: changes of the card
+    // file that its No gave up stay marked (a card file saved by its Yes stays saved).
+    if (!confirmOffererBankSave(ws)) {
+        if (droppedByNo)
+            ws.cards.fileModified = true;
+        answer = false;
+    }
     return answer;
 }
 

@@ -39,7 +39,8 @@ bool saveCardFile(Workspace &ws);
 // Menu 104: asks for a path and writes the file there; answers true when it was written.
 bool saveCardFileAs(Workspace &ws);
 // Answers true when the open file may be dropped: asks to save unsaved changes (Yes,
-// No, Cancel), then, whatever the answer, asks to save a modified offerers bank.
+// No, Cancel), then, whatever the answer, asks to save a modified offerers bank. A save
+// chosen by Yes that fails, of either, answers false and leaves what it held modified.
 bool confirmClose(Workspace &ws);
 
 } // namespace tav

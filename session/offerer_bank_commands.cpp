@@ -146,15 +146,22 @@ bool saveOffererBank(Workspace &ws)
     return true;
 }
 
-void chooseOffererBank(Workspace &ws)
+bool confirmOffererBankSave(Workspace &ws)
 {
-    if (!ws.cards.header)
-        return;
     if (offererBankModified(ws)
         && ws.platform.messageBox(MessageOwner::MainWindow, kSavePrompt, kBankCaption, MessageIcon::Question,
                MessageButtons::YesNo)
             == MessageAnswer::Yes)
-        saveOffererBank(ws);
+        return saveOffererBank(ws);
+    return true;
+}
+
+void chooseOffererBank(Workspace &ws)
+{
+    if (!ws.cards.header)
+        return;
+    if (!confirmOffererBankSave(ws))
+        return;
 
     const std::optional<std::string> chosen = chooseBankFile(ws, joinPath(folderOf(ws.currentPath), "*.TMC"));
     if (!chosen)
