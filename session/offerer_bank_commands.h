@@ -55,8 +55,8 @@ void freeOffererBank(Workspace &ws);
 // the bank stays modified), so that the caller stops what would drop the bank's changes.
 bool confirmOffererBankSave(Workspace &ws);
 
-// Menu 801: saves a modified bank on the user's Yes (a failed save stops it), lets the user choose a bank file of
-// the card file's folder and loads it; the header names it once it loaded.
+// Menu 801: saves a modified bank on the user's Yes (a failed save stops it), lets the user choose a bank
+// file of the card file's folder and loads it; the header names it once it loaded.
 void chooseOffererBank(Workspace &ws);
 
 // "Dialog_12" for a mask made of the card file's folder and a file pattern ("*.TMC").

@@ -302,7 +302,8 @@ TEST_F(OffererBankTest, AFailedBankSaveStopsWhatWouldDropTheBank)
         EXPECT_EQ(fixedText(ws.cards.header->offererBankName), "b.tmc");
         EXPECT_EQ(ws.cards.fileModified, c.cardFileAnswer == MessageAnswer::No);
         EXPECT_EQ(test::readBytes(path) != cardFileBefore, c.cardFileAnswer == MessageAnswer::Yes);
-        EXPECT_EQ(test::bankFileNames(test::readBytes(dir.file("a/b.tmc"))), std::vector<std::string> { "A" });
+        EXPECT_EQ(
+            test::bankFileNames(test::readBytes(dir.file("a/b.tmc"))), std::vector<std::string> { "A" });
 
         // Once the index can be written, the same command saves the bank and goes on.
         fs::remove_all(dir.path() / "a" / "b.tm0");

@@ -147,7 +147,8 @@ TEST(OfferersEndToEnd, AFailedBankSaveKeepsTheProgramRunning)
     platform.answers = { MessageAnswer::No, MessageAnswer::Yes };
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(bankFileNames(readBytes(dir.file("ecole.tmc"))), (std::vector<std::string> { "Mairie", "Piscine" }));
+    EXPECT_EQ(
+        bankFileNames(readBytes(dir.file("ecole.tmc"))), (std::vector<std::string> { "Mairie", "Piscine" }));
     delete w;
 }
 
