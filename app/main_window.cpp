@@ -179,7 +179,7 @@ void MainWindow::buildStrip()
     }
     indicator_ = new SelectionIndicator([this] { return ws_->cards.currentLevel; }, client_);
     connect(indicator_, &SelectionIndicator::cancelRequested, this, [this] {
-        if (ws_->cards.currentLevel > 0)
+        if (ws_->cards.currentLevel > 0 && ws_->commands.admits(cmd::CancelSelections))
             cancelSelections(*ws_);
     });
 }
@@ -199,6 +199,10 @@ void MainWindow::dispatch(int id)
 {
     if (!ws_->commands.enabled(id)) {
         mirrorCommandState(id);
+        return;
+    }
+    if (!ws_->commands.admits(id)) {
+        platform_->beep();
         return;
     }
     if (const Command *command = findCommand(id); command && command->run)
@@ -221,6 +225,12 @@ void MainWindow::quit()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // A running scan ends first ("Arrêter"): the window stays meanwhile.
+    if (!ws_->commands.admits(cmd::Quit)) {
+        platform_->beep();
+        event->ignore();
+        return;
+    }
     // Closing by the frame commits what was typed, as Quit does, so that the save prompt
     // sees it.
     if (entryView_)
