@@ -32,6 +32,13 @@ int main(int argc, char **argv)
     if (QScreen *screen = QApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
+    // No lock could be made: the program starts all the same, and says that a second start
+    // would not be refused.
+    if (instance.outcome() == tav::SingleInstance::Outcome::Unavailable)
+        QTimer::singleShot(0, &window, [&window, &instance] {
+            tav::QtPlatform platform(&window);
+            tav::reportUnprotectedStart(platform, instance);
+        });
     // The file opens once the window is on the screen, so that its messages and its
     // progress stand above the window.
     if (!cardFile.isEmpty())
