@@ -2,6 +2,7 @@
 
 #include "session/brevet_history_commands.h"
 #include "session/card_views.h"
+#include "session/file_lock_commands.h"
 #include "students/brevet_history.h"
 
 #include <sys/stat.h>
@@ -159,6 +160,8 @@ void editComplementaryInfo(Workspace &ws)
         ws.screen.paintRankBox(0);
     if (!ws.cards.currentCard)
         return;
+    // A file open read-only shows its texts without letting them change.
+    refusedAsReadOnly(ws);
     ComplementSession session(ws);
     ws.dialogs.runComplementInfo(session);
 }

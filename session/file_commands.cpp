@@ -10,6 +10,7 @@
 #include "session/brevet_history_commands.h"
 #include "session/card_views.h"
 #include "session/classification_bank_commands.h"
+#include "session/file_lock_commands.h"
 #include "session/offerer_bank_commands.h"
 #include "session/selection_commands.h"
 #include "session/student_commands.h"
@@ -128,6 +129,7 @@ void newCardFile(Workspace &ws)
     if (!confirmClose(ws))
         return;
 
+    releaseCardFileLock(ws);
     releaseCardList(ws.cards);
     classificationAfterCardListRelease(ws);
     ws.historyBuffer = BrevetHistoryRecord {};
@@ -155,11 +157,19 @@ void newCardFile(Workspace &ws)
     refreshEntryView(ws);
 }
 
-bool loadCardFile(Workspace &ws, const std::string &path)
+bool loadCardFile(Workspace &ws, const std::string &path, bool readOnly)
 {
+    // A file opened read-only belongs to the program that has it open: its save in progress
+    // is neither completed nor cleaned up from here.
+    if (readOnly && fileKind(saveJournalPath(path)) != FileOpenStatus::Missing) {
+        ws.platform.messageBox(MessageOwner::MainWindow,
+            "Chargement impossible\r\nEnregistrement en cours par le programme qui l'a ouvert", path,
+            MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
     // A save interrupted between its renames is completed first, so that the card file and
     // its companions read are one version.
-    if (const int e = completeInterruptedSave(path)) {
+    if (const int e = readOnly ? 0 : completeInterruptedSave(path)) {
         ws.platform.messageBox(MessageOwner::MainWindow,
             "Chargement impossible\r\nEnregistrement interrompu impossible à terminer\r\n"
                 + writeErrorText(e),
@@ -254,13 +264,19 @@ static void openCardFileFrom(Workspace &ws, const std::string *givenPath)
     std::string path = givenPath ? *givenPath : ws.currentPath;
     if (!givenPath && !ws.platform.chooseFileToOpen(path, "TVG"))
         return;
+    // Another program may have the file open: read-only, or not at all.
+    std::unique_ptr<OwnerLock> lock;
+    const LockedOpen access = lockCardFileToOpen(ws, path, lock);
+    if (access == LockedOpen::Refused)
+        return;
 
     ws.platform.setWaitCursor(true);
-    if (!loadCardFile(ws, path)) {
+    if (!loadCardFile(ws, path, access == LockedOpen::ReadOnly)) {
         ws.platform.setWaitCursor(false);
         return;
     }
     ws.currentPath = path;
+    adoptCardFileLock(ws, std::move(lock), access == LockedOpen::ReadOnly);
     ws.screen.setWindowTitle(windowTitle(ws.currentPath));
     enableNamedFileCommands(ws);
     ws.platform.notifyOutsideLibrary(ws.currentPath);
@@ -295,6 +311,8 @@ void openCardFileAt(Workspace &ws, const std::string &path)
 bool saveCardFile(Workspace &ws)
 {
     commitIfEntryView(ws);
+    if (refusedAsReadOnly(ws))
+        return false;
     return writeOpenFile(ws);
 }
 
@@ -319,6 +337,13 @@ bool saveCardFileAs(Workspace &ws)
     // file only, never in the program's working folder.
     if (oldHistoryPath.empty())
         oldHistoryPath = joinPath(folderOf(path), "0.tv0");
+    // Nothing is written over the file open read-only, nor over one another program has
+    // open; another file takes its own lock.
+    if (path == rememberedPath && refusedAsReadOnly(ws))
+        return false;
+    std::unique_ptr<OwnerLock> lock;
+    if (!lockCardFileToSaveAs(ws, path, lock))
+        return false;
 
     ws.currentPath = path;
     setFixedText(ws.cards.header->historyFileName, historyFileNameAtSaveAs(path));
@@ -329,6 +354,7 @@ bool saveCardFileAs(Workspace &ws)
         return false;
     }
 
+    adoptCardFileLock(ws, std::move(lock), false);
     ws.screen.setWindowTitle(windowTitle(ws.currentPath));
     enableNamedFileCommands(ws);
     if (ws.currentPath != rememberedPath)

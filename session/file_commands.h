@@ -31,7 +31,8 @@ void openCardFileAt(Workspace &ws, const std::string &path);
 // Reads the card file at `path` with its companions into a new card list, which replaces
 // the open one only when everything was read. Answers false, with the open file
 // unchanged, when the structure or the memory guard refuses it or it cannot be read.
-bool loadCardFile(Workspace &ws, const std::string &path);
+// `readOnly`: another program has the file open; an interrupted save is left to it.
+bool loadCardFile(Workspace &ws, const std::string &path, bool readOnly = false);
 // Menu 103: commits the entry view and writes the open file under its path. A write error
 // is reported by a message naming the file; the files on disk then keep their previous
 // version and fileModified stays set.

@@ -6,6 +6,7 @@
 #include "common/file_io.h"
 #include "common/file_lookup.h"
 #include "common/services.h"
+#include "session/file_lock_commands.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -125,6 +126,9 @@ void ensureOffererBank(Workspace &ws)
 
 bool saveOffererBank(Workspace &ws)
 {
+    // The bank is shared with the program that has the card file open.
+    if (refusedAsReadOnly(ws))
+        return false;
     const std::string &path = ws.banks.offererBankPath;
     if (path.empty()) {
         // The bank has no file of its own (its name was refused or its file unreadable).
