@@ -129,6 +129,8 @@ bool ComplementSession::save(
 {
     if (!learningMethods && !validationTests)
         return true;
+    if (refusedAsReadOnly(ws_))
+        return false;
     BrevetHistoryRecord record = ws_.historyBuffer;
     if (learningMethods)
         setFixedText(record.learningMethods, learningMethods->substr(0, kComplementTextLimit));

@@ -38,11 +38,12 @@ std::string unavailableReason(const LockAttempt &a)
     return writeErrorText(a.error);
 }
 
-void reportUnprotected(Workspace &ws, const std::string &path, const std::string &lockPath, const LockAttempt &a)
+void reportUnprotected(
+    Workspace &ws, const std::string &path, const std::string &lockPath, const LockAttempt &a)
 {
     ws.platform.messageBox(MessageOwner::MainWindow,
-        "Fichier non prot\xC3\xA9g\xC3\xA9\r\nLe verrou " + lockPath + " ne peut pas \xC3\xAAtre cr\xC3\xA9\xC3\xA9 : "
-            + unavailableReason(a)
+        "Fichier non prot\xC3\xA9g\xC3\xA9\r\nLe verrou " + lockPath
+            + " ne peut pas \xC3\xAAtre cr\xC3\xA9\xC3\xA9 : " + unavailableReason(a)
             + ".\r\nUn autre programme pourrait ouvrir et modifier ce fichier en m\xC3\xAAme temps.",
         path, MessageIcon::Warning, MessageButtons::Ok);
 }
@@ -104,8 +105,8 @@ LockedOpen lockCardFileToOpen(Workspace &ws, const std::string &path, std::uniqu
         return LockedOpen::ReadWrite;
     }
     ws.platform.messageBox(MessageOwner::MainWindow,
-        "Reprise impossible\r\nLe fichier est ouvert " + holderText(a, a.state == LockState::HeldHere) + ".", path,
-        MessageIcon::Exclamation, MessageButtons::Ok);
+        "Reprise impossible\r\nLe fichier est ouvert " + holderText(a, a.state == LockState::HeldHere) + ".",
+        path, MessageIcon::Exclamation, MessageButtons::Ok);
     return LockedOpen::Refused;
 }
 

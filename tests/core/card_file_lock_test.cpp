@@ -5,6 +5,7 @@
 #include "common/owner_lock.h"
 #include "session/brevet_commands.h"
 #include "session/card_commands.h"
+#include "session/complement_info.h"
 #include "session/file_commands.h"
 #include "session/file_lock_commands.h"
 #include "session/offerer_bank_commands.h"
@@ -168,8 +169,9 @@ TEST(CardFileLock, AFileARunningProgramHasOpenIsReadOnlyOrNotOpened)
     ASSERT_EQ(s.platform.messages.size(), 1u);
     const test::RecordedMessage &asked = s.platform.messages[0];
     EXPECT_EQ(asked.text,
-        "Fichier d\xC3\xA9j\xC3\xA0 ouvert\r\npar bob sur " + me.host + " (programme " + std::to_string(running)
-            + ") depuis le " + lockTimeText(1766000000) + ".\r\nL'ouvrir en lecture seule ?");
+        "Fichier d\xC3\xA9j\xC3\xA0 ouvert\r\npar bob sur " + me.host + " (programme "
+            + std::to_string(running) + ") depuis le " + lockTimeText(1766000000)
+            + ".\r\nL'ouvrir en lecture seule ?");
     EXPECT_EQ(asked.caption, x);
     EXPECT_EQ(asked.icon, MessageIcon::Question);
     EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
@@ -242,6 +244,39 @@ TEST(CardFileLock, AFileARunningProgramHasOpenIsReadOnlyOrNotOpened)
         EXPECT_EQ(folderContents(dir.path()), before);
     }
 
+    // The complementary texts are shown, read-only, after the message.
+    s.platform.messages.clear();
+    s.ws.entry.exists = true;
+    bool shownReadOnly = false;
+    s.dialogs.complementScript = [&](ComplementSession &session) {
+        shownReadOnly = session.readOnly();
+        EXPECT_FALSE(session.save(std::string("perdu"), std::nullopt));
+    };
+    editComplementaryInfo(s.ws);
+    s.ws.entry.exists = false;
+    EXPECT_TRUE(shownReadOnly);
+    ASSERT_EQ(s.platform.messages.size(), 2u); // at the opening, and for the refused write
+    EXPECT_EQ(s.platform.messages[0].text.rfind(kReadOnly, 0), 0u);
+    EXPECT_EQ(s.platform.messages[1].text.rfind(kReadOnly, 0), 0u);
+    EXPECT_EQ(folderContents(dir.path()), before);
+
+    // Enregistrer sous over a file another program has open writes nothing.
+    const std::string y = writeCardFile(dir.file("Y.tvg"));
+    const std::string yLock = formatLock(otherProgram(me.host, running, 1766000000));
+    writeText(dir.file(".Y.tvg.lock"), yLock);
+    const test::Bytes yBefore = test::readBytes(y);
+    s.platform.messages.clear();
+    s.platform.savePaths.push_back(y);
+    EXPECT_FALSE(saveCardFileAs(s.ws));
+    ASSERT_EQ(s.platform.messages.size(), 1u);
+    EXPECT_EQ(s.platform.messages[0].text.rfind(
+                  "Enregistrement impossible\r\nCe fichier est ouvert par bob sur ", 0),
+        0u)
+        << s.platform.messages[0].text;
+    EXPECT_EQ(test::readBytes(y), yBefore);
+    EXPECT_EQ(textOf(dir.file(".Y.tvg.lock")), yLock);
+    EXPECT_EQ(s.ws.currentPath, x);
+
     // Saved under another name, the work is kept, in a file of its own this program locks.
     const std::string copy = dir.file("copie.tvg");
     s.platform.messages.clear();
@@ -262,7 +297,8 @@ TEST(CardFileLock, AnotherMachinesLockIsShownWithItsAgeAndTheUserDecides)
     const std::string question = "Fichier d\xC3\xA9j\xC3\xA0 ouvert\r\npar bob sur poste-distant depuis le "
         + lockTimeText(since)
         + " (il y a 2 heures).\r\nSi ce programme ne tourne plus, le fichier peut \xC3\xAAtre repris.\r\n"
-          "Oui : l'ouvrir en lecture seule\r\nNon : le reprendre pour le modifier\r\nAnnuler : ne pas l'ouvrir";
+          "Oui : l'ouvrir en lecture seule\r\nNon : le reprendre pour le modifier\r\nAnnuler : ne pas "
+          "l'ouvrir";
     struct Case
     {
         MessageAnswer answer;
@@ -270,8 +306,9 @@ TEST(CardFileLock, AnotherMachinesLockIsShownWithItsAgeAndTheUserDecides)
         bool readOnly;
         bool takenOver;
     };
-    for (const Case &c : { Case { MessageAnswer::Cancel, false, false, false },
-             Case { MessageAnswer::Yes, true, true, false }, Case { MessageAnswer::No, true, false, true } }) {
+    for (const Case &c :
+        { Case { MessageAnswer::Cancel, false, false, false }, Case { MessageAnswer::Yes, true, true, false },
+            Case { MessageAnswer::No, true, false, true } }) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         writeText(xLock, lock);
         Session s;
@@ -296,7 +333,8 @@ TEST(CardFileLock, ReadOnlyLeavesTheOtherProgramsSaveInProgressAlone)
 {
     test::TempDir dir;
     const std::string x = writeCardFile(dir.file("X.tvg"));
-    writeText(dir.file(".X.tvg.lock"), formatLock(otherProgram(thisProcessOwner().host, ::getppid(), 1766000000)));
+    writeText(
+        dir.file(".X.tvg.lock"), formatLock(otherProgram(thisProcessOwner().host, ::getppid(), 1766000000)));
     writeText(saveJournalPath(x), "en cours");
     const auto before = folderContents(dir.path());
     Session s;

@@ -93,7 +93,8 @@ TEST(OwnerLock, ItsTextNamesTheUserTheMachineTheProcessAndTheTime)
     EXPECT_EQ(old->pid, 1234);
     EXPECT_EQ(old->host, "poste3");
     // Not a lock: no process or no machine, or a line break in a name.
-    for (const char *text : { "", "bonjour\n", "pid=12\n", "host=poste\n", "pid=-3\nhost=p\n", "pid=1x\nhost=p\n" })
+    for (const char *text :
+        { "", "bonjour\n", "pid=12\n", "host=poste\n", "pid=-3\nhost=p\n", "pid=1x\nhost=p\n" })
         EXPECT_FALSE(parseLock(text)) << text;
     EXPECT_EQ(parseLock(formatLock(ownerOn("po\nste", 5)))->host, "po ste");
 }
@@ -115,24 +116,29 @@ TEST(OwnerLock, WhatStandsAtItsPlace)
         { "a named pipe", [](const std::string &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false,
             LockState::Unavailable, true },
         { "a named pipe, another machine's lock stale",
-            [](const std::string &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true, LockState::Unavailable,
+            [](const std::string &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true,
+            LockState::Unavailable, true },
+        { "a folder", [](const std::string &p) { fs::create_directory(p); }, false, LockState::Unavailable,
             true },
-        { "a folder", [](const std::string &p) { fs::create_directory(p); }, false, LockState::Unavailable, true },
         { "a dangling link", [](const std::string &p) { fs::create_symlink(p + ".nulle-part", p); }, false,
             LockState::Held },
         { "a link to a device", [](const std::string &p) { fs::create_symlink("/dev/zero", p); }, false,
             LockState::Held },
         { "an ended process of this machine",
-            [&](const std::string &p) { writeText(p, formatLock(ownerOn(me.host, endedPid(), me.boot))); }, false,
-            LockState::Held },
+            [&](const std::string &p) { writeText(p, formatLock(ownerOn(me.host, endedPid(), me.boot))); },
+            false, LockState::Held },
         { "a lock of an earlier version left by an ended process",
-            [&](const std::string &p) { writeText(p, std::to_string(endedPid()) + "\nTavorne\n" + me.host + "\n"); },
+            [&](const std::string &p) {
+                writeText(p, std::to_string(endedPid()) + "\nTavorne\n" + me.host + "\n");
+            },
             false, LockState::Held },
         { "a running process of this machine",
-            [&](const std::string &p) { writeText(p, formatLock(ownerOn(me.host, ::getppid(), me.boot))); }, true,
-            LockState::HeldHere, false, me.host },
+            [&](const std::string &p) { writeText(p, formatLock(ownerOn(me.host, ::getppid(), me.boot))); },
+            true, LockState::HeldHere, false, me.host },
         { "a running process before the machine restarted",
-            [&](const std::string &p) { writeText(p, formatLock(ownerOn(me.host, ::getppid(), "autre-boot"))); },
+            [&](const std::string &p) {
+                writeText(p, formatLock(ownerOn(me.host, ::getppid(), "autre-boot")));
+            },
             false, LockState::Held },
         { "another machine",
             [](const std::string &p) { writeText(p, formatLock(ownerOn("poste-distant", 12))); }, false,
