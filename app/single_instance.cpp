@@ -18,6 +18,12 @@ QString SingleInstance::defaultFolder()
     const QString fromEnvironment = qEnvironmentVariable("TAVORNE_RUNTIME_DIR");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
+    // The user's runtime folder as the environment names it, even when its permissions are
+    // wider than Qt wants for sockets: a second session given a folder of its own is told
+    // apart from the first.
+    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg) && QFileInfo(xdg).isDir())
+        return xdg;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }

@@ -17,7 +17,8 @@ class Platform;
 class SingleInstance
 {
 public:
-    // The lock "tavorne.lock" in TAVORNE_RUNTIME_DIR when set, else in the runtime folder.
+    // The lock "tavorne.lock" in TAVORNE_RUNTIME_DIR when set, else in XDG_RUNTIME_DIR when
+    // it names a folder, else in the runtime folder Qt gives.
     SingleInstance();
     explicit SingleInstance(const QString &folder);
     ~SingleInstance();

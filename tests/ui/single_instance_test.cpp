@@ -97,6 +97,30 @@ TEST(SingleInstance, FolderFromTheEnvironment)
         qunsetenv("TAVORNE_RUNTIME_DIR");
 }
 
+// Two sessions given runtime folders of their own by XDG_RUNTIME_DIR each have their lock,
+// whatever the folders' permissions.
+TEST(SingleInstance, FolderFromXdgRuntimeDir)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QByteArray savedTavorne = qgetenv("TAVORNE_RUNTIME_DIR");
+    const bool hadTavorne = qEnvironmentVariableIsSet("TAVORNE_RUNTIME_DIR");
+    const QByteArray savedXdg = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qunsetenv("TAVORNE_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+    EXPECT_EQ(SingleInstance::defaultFolder(), dir.path());
+    if (hadTavorne)
+        qputenv("TAVORNE_RUNTIME_DIR", savedTavorne);
+    if (hadXdg)
+        qputenv("XDG_RUNTIME_DIR", savedXdg);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+}
+
 TEST(SingleInstance, LockThatCannotBeMadeIsNotAnotherProgram)
 {
     QTemporaryDir dir;
