@@ -150,6 +150,8 @@ int createLock(const std::string &path, const std::string &text)
     }
     if (fd < 0)
         return errno;
+    // Every program that finds the lock may read who holds it, whatever the umask.
+    ::fchmod(fd, 0644);
     const bool written = writeAll(fd, text);
     const int writeError = errno;
     ::close(fd);
@@ -305,6 +307,7 @@ LockAttempt OwnerLock::attempt(bool takeAnyOtherMachine)
         }
         std::string found;
         int error = 0;
+        bool unreadable = false;
         switch (readLock(path_, found, error)) {
         case Found::Missing:
             continue; // released meanwhile
@@ -318,9 +321,10 @@ LockAttempt OwnerLock::attempt(bool takeAnyOtherMachine)
             result.notAFile = true;
             return result;
         case Found::Error:
-            result.state = LockState::Unavailable;
-            result.error = error;
-            return result;
+            // A lock that exists but cannot be read is someone's: it names no holder.
+            unreadable = true;
+            found.clear();
+            break;
         case Found::Lock:
             break;
         }
@@ -365,7 +369,8 @@ LockAttempt OwnerLock::attempt(bool takeAnyOtherMachine)
         // Removed only if it is still the lock judged stale.
         std::string again;
         int againError = 0;
-        if (readLock(path_, again, againError) == Found::Lock && again == found)
+        const Found now = readLock(path_, again, againError);
+        if ((now == Found::Lock && !unreadable && again == found) || (now == Found::Error && unreadable))
             ::unlink(path_.c_str());
     }
     result.state = LockState::Unavailable;

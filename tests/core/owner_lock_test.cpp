@@ -245,6 +245,45 @@ TEST(OwnerLock, AFolderThatCannotBeWrittenTakesNoLock)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the lock in a read-only folder, as an ordinary user";
 }
 
+// A lock that cannot be read (another user's) still holds the file, naming no holder, until
+// the user takes it over. Root reads everything: the case then runs as an ordinary user.
+TEST(OwnerLock, ALockThatCannotBeReadIsStillHeld)
+{
+    test::TempDir dir;
+    const std::string folder = dir.file("partage");
+    fs::create_directory(folder);
+    const std::string path = folder + "/.c.tvg.lock";
+    writeText(path, formatLock(ownerOn("poste-distant", 12)));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    auto check = [&path] {
+        OwnerLock lock(path);
+        const LockAttempt a = lock.acquire();
+        EXPECT_EQ(a.state, LockState::HeldElsewhere);
+        EXPECT_EQ(a.owner.host, "");
+        EXPECT_GT(a.owner.since, 0);
+        EXPECT_EQ(lock.takeOver().state, LockState::Held);
+        EXPECT_EQ(parseLock(textOf(path))->pid, static_cast<long>(::getpid()));
+    };
+    if (::geteuid() != 0) {
+        check();
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            _exit(2);
+        check();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a lock of root, read as an ordinary user";
+}
+
 TEST(OwnerLock, PathsAndTexts)
 {
     EXPECT_EQ(cardFileLockPath("/ecole/fiches/X.tvg"), "/ecole/fiches/.X.tvg.lock");
