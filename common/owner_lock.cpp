@@ -391,6 +391,27 @@ void OwnerLock::release()
     held_ = false;
 }
 
+bool OwnerLock::confirm(LockOwner *holder)
+{
+    if (!held_)
+        return false;
+    std::string found;
+    int error = 0;
+    const Found now = readLock(path_, found, error);
+    if (now == Found::Lock && found == written_)
+        return true;
+    if (holder) {
+        *holder = LockOwner {};
+        if (now == Found::Lock)
+            if (const std::optional<LockOwner> owner = parseLock(found))
+                *holder = *owner;
+    }
+    heldHere().erase(written_);
+    written_.clear();
+    held_ = false;
+    return false;
+}
+
 std::string cardFileLockPath(const std::string &cardPath)
 {
     return joinPath(folderOf(cardPath), "." + fileNameOf(cardPath) + ".lock");

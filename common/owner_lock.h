@@ -67,6 +67,10 @@ public:
     LockAttempt takeOver();
     // Removes the lock if it still is the one this object wrote.
     void release();
+    // Whether the lock held is still the one this object wrote (another program may have
+    // taken it over, or it was removed): false then, with the holder found (host empty when
+    // none or unknown), and this object holds nothing any more.
+    bool confirm(LockOwner *holder = nullptr);
 
     bool held() const { return held_; }
     const std::string &path() const { return path_; }

@@ -149,6 +149,20 @@ bool lockCardFileToSaveAs(Workspace &ws, const std::string &path, std::unique_pt
 
 bool refusedAsReadOnly(Workspace &ws)
 {
+    LockOwner holder;
+    if (!ws.commands.readOnly && ws.fileLock && !ws.fileLock->confirm(&holder)) {
+        if (holder.host.empty() && ws.fileLock->acquire().state == LockState::Held)
+            return false; // removed behind this program's back: taken again
+        LockAttempt found;
+        found.owner = holder;
+        ws.fileLock.reset();
+        ws.commands.readOnly = true;
+        ws.platform.messageBox(MessageOwner::MainWindow,
+            "Fichier repris par un autre programme\r\nIl est ouvert " + holderText(found, false)
+                + ".\r\nLe fichier est maintenant en lecture seule : rien n'y est enregistr\xC3\xA9.",
+            ws.currentPath, MessageIcon::Exclamation, MessageButtons::Ok);
+        return true;
+    }
     if (!ws.commands.readOnly)
         return false;
     ws.platform.messageBox(MessageOwner::MainWindow,

@@ -37,7 +37,10 @@ void releaseCardFileLock(Workspace &ws);
 bool lockCardFileToSaveAs(Workspace &ws, const std::string &path, std::unique_ptr<OwnerLock> &lock);
 
 // In the read-only state: tells the user that nothing can be written and answers true (the
-// caller stops). Otherwise answers false.
+// caller stops). Otherwise answers false. Before the card file is written, the lock is
+// checked too: a lock another program took over meanwhile (the user of another machine
+// chose to) turns the file read-only, and the user is told who has it; a lock that was
+// removed is taken again.
 bool refusedAsReadOnly(Workspace &ws);
 
 } // namespace tav

@@ -328,6 +328,44 @@ TEST(CardFileLock, AnotherMachinesLockIsShownWithItsAgeAndTheUserDecides)
     }
 }
 
+// Another machine's user took the lock over while this program had the file open: the next
+// save writes nothing and the file turns read-only; a lock removed by hand is taken again.
+TEST(CardFileLock, ALockTakenOverMeanwhileStopsTheNextSave)
+{
+    test::TempDir dir;
+    const std::string x = writeCardFile(dir.file("X.tvg"));
+    const std::string xLock = dir.file(".X.tvg.lock");
+    Session s;
+    s.open(x);
+    ASSERT_TRUE(fs::exists(xLock));
+
+    fs::remove(xLock);
+    s.ws.cards.fileModified = true;
+    EXPECT_TRUE(saveCardFile(s.ws));
+    EXPECT_TRUE(s.platform.messages.empty());
+    EXPECT_EQ(parseLock(textOf(xLock))->pid, thisProcessOwner().pid);
+
+    const std::string theirs = formatLock(otherProgram("poste-cdi", 77, 1766000000));
+    fs::remove(xLock);
+    writeText(xLock, theirs);
+    const test::Bytes before = test::readBytes(x);
+    s.ws.cards.fileModified = true;
+    EXPECT_FALSE(saveCardFile(s.ws));
+    ASSERT_EQ(s.platform.messages.size(), 1u);
+    EXPECT_EQ(s.platform.messages[0].text.rfind(
+                  "Fichier repris par un autre programme\r\nIl est ouvert par bob sur "
+                  "poste-cdi depuis le ",
+                  0),
+        0u)
+        << s.platform.messages[0].text;
+    EXPECT_TRUE(s.ws.commands.readOnly);
+    EXPECT_EQ(test::readBytes(x), before);
+    EXPECT_TRUE(s.ws.cards.fileModified);
+    s.platform.answers.push_back(MessageAnswer::No);
+    newCardFile(s.ws); // No: the changes go; the other program's lock stays
+    EXPECT_EQ(textOf(xLock), theirs);
+}
+
 // A read-only file leaves the save in progress of the program that has it open alone.
 TEST(CardFileLock, ReadOnlyLeavesTheOtherProgramsSaveInProgressAlone)
 {
