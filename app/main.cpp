@@ -49,6 +49,13 @@ int main(int argc, char **argv)
     // Without a window manager nothing gives the window the keyboard: it takes it, so that
     // its keys work from the start.
     window.activateWindow();
+    // No lock could be made: the program starts all the same, and says that a second start
+    // would not be refused.
+    if (instance.outcome() == tav::SingleInstance::Outcome::Unavailable)
+        QTimer::singleShot(0, &window, [&window, &instance] {
+            tav::QtPlatform platform(&window);
+            tav::reportUnprotectedStart(platform, instance);
+        });
     // The file opens once the window is on the screen, so that its messages and its
     // progress stand above the window.
     if (!cardFile.isEmpty())

@@ -216,7 +216,7 @@ void MainWindow::buildStrip()
     }
     indicator_ = new SelectionIndicator([this] { return ws_->cards.currentLevel; }, client_);
     connect(indicator_, &SelectionIndicator::cancelRequested, this, [this] {
-        if (ws_->cards.currentLevel > 0)
+        if (ws_->cards.currentLevel > 0 && ws_->commands.admits(cmd::CancelSelections))
             cancelSelections(*ws_);
     });
 }
@@ -236,6 +236,10 @@ void MainWindow::dispatch(int id)
 {
     if (!ws_->commands.enabled(id)) {
         mirrorCommandState(id);
+        return;
+    }
+    if (!ws_->commands.admits(id)) {
+        platform_->beep();
         return;
     }
     if (const Command *command = findCommand(id); command && command->run)
@@ -266,6 +270,12 @@ void MainWindow::quit()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // A running scan ends first ("Arrêter"): the window stays meanwhile.
+    if (!ws_->commands.admits(cmd::Quit)) {
+        platform_->beep();
+        event->ignore();
+        return;
+    }
     // Closing by the frame commits what was typed, as Quit does, so that the save prompt
     // sees it.
     if (entryView_)

@@ -6,6 +6,7 @@
 #include "common/services.h"
 #include "session/brevet_history_commands.h"
 #include "session/card_views.h"
+#include "session/file_lock_commands.h"
 #include "session/student_commands.h"
 #include "students/brevet_history.h"
 #include "students/brevets.h"
@@ -286,6 +287,8 @@ bool recordValidation(Workspace &ws, const CardRecord &card)
 void prepareBrevet(Workspace &ws)
 {
     commitBeforeWork(ws);
+    if (refusedAsReadOnly(ws))
+        return;
     CardRecord *card = ws.cards.currentCard;
     const Student *student = ws.students.currentStudent;
     // Without a current student there is nobody to prepare the brevet.
@@ -316,6 +319,8 @@ void prepareBrevet(Workspace &ws)
 void validateBrevet(Workspace &ws)
 {
     commitBeforeWork(ws);
+    if (refusedAsReadOnly(ws))
+        return;
     CardRecord *card = ws.cards.currentCard;
     if (!card || fieldView(*card, FieldObtainedBy).empty()) {
         ws.platform.beep();

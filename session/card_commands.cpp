@@ -6,6 +6,7 @@
 #include "common/services.h"
 #include "session/brevet_history_commands.h"
 #include "session/card_views.h"
+#include "session/file_lock_commands.h"
 #include "students/brevet_history.h"
 
 #include <cerrno>
@@ -124,6 +125,8 @@ CardRecord *createCard(Workspace &ws)
 void newCard(Workspace &ws)
 {
     commitEdits(ws);
+    if (refusedAsReadOnly(ws))
+        return; // a new card writes its history record at once
     if (!createCard(ws))
         return;
     writeEmptyHistory(ws);
@@ -135,6 +138,8 @@ void newCard(Workspace &ws)
 void duplicateCard(Workspace &ws)
 {
     commitEdits(ws);
+    if (refusedAsReadOnly(ws))
+        return;
     InputRequest request;
     request.caption = "Dupliquer la fiche";
     request.prompt = "Nombre d'exemplaires à reproduire :";
@@ -178,6 +183,8 @@ void duplicateCard(Workspace &ws)
 void deleteCard(Workspace &ws)
 {
     CardList &list = ws.cards;
+    if (refusedAsReadOnly(ws))
+        return;
     if (isOnlyCard(list, list.currentCard)) {
         ws.platform.messageBox(MessageOwner::MainWindow, "Première fiche d'un nouveau fichier",
             "Suppression impossible", MessageIcon::Exclamation, MessageButtons::Ok);

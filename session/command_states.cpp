@@ -46,4 +46,11 @@ void CommandStates::setChecked(int id, bool on)
         onChange(id);
 }
 
+bool CommandStates::admits(int id) const
+{
+    if (scanRunning)
+        return id == cmd::About || id == cmd::Help || id == cmd::Memory;
+    return true;
+}
+
 } // namespace tav

@@ -52,6 +52,16 @@ public:
     // Called after every change, with the id that changed.
     std::function<void(int)> onChange;
 
+    // A group scan runs ("Dialog_31" is shown): until it ends no command starts but the
+    // three of "Doc", so that the group it walks, the card file and the open class stay.
+    bool scanRunning = false;
+    // The open card file is read-only for this program (another program has it open):
+    // every command that would write the card file, its history file or the offerers bank
+    // is refused with a message (see refusedAsReadOnly).
+    bool readOnly = false;
+    // Whether command `id` may start in the named states above.
+    bool admits(int id) const;
+
 private:
     struct State
     {

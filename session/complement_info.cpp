@@ -2,6 +2,7 @@
 
 #include "session/brevet_history_commands.h"
 #include "session/card_views.h"
+#include "session/file_lock_commands.h"
 #include "students/brevet_history.h"
 
 #include <sys/stat.h>
@@ -128,6 +129,8 @@ bool ComplementSession::save(
 {
     if (!learningMethods && !validationTests)
         return true;
+    if (refusedAsReadOnly(ws_))
+        return false;
     BrevetHistoryRecord record = ws_.historyBuffer;
     if (learningMethods)
         setFixedText(record.learningMethods, learningMethods->substr(0, kComplementTextLimit));
@@ -159,6 +162,8 @@ void editComplementaryInfo(Workspace &ws)
         ws.screen.paintRankBox(0);
     if (!ws.cards.currentCard)
         return;
+    // A file open read-only shows its texts without letting them change.
+    refusedAsReadOnly(ws);
     ComplementSession session(ws);
     ws.dialogs.runComplementInfo(session);
 }

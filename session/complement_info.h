@@ -38,7 +38,7 @@ public:
     { }
 
     // Outside data-entry mode the texts are read-only and the clipboard buttons disabled.
-    bool readOnly() const { return !ws_.entry.exists; }
+    bool readOnly() const { return !ws_.entry.exists || ws_.commands.readOnly; }
     // Reads the current card's record; a record that cannot be read shows two empty texts.
     ComplementTexts load();
     // Stores the texts given (nullopt: that text was not modified), cut to 1000 characters,

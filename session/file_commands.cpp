@@ -10,6 +10,7 @@
 #include "session/brevet_history_commands.h"
 #include "session/card_views.h"
 #include "session/classification_bank_commands.h"
+#include "session/file_lock_commands.h"
 #include "session/offerer_bank_commands.h"
 #include "session/selection_commands.h"
 #include "session/student_commands.h"
@@ -128,6 +129,7 @@ void newCardFile(Workspace &ws)
     if (!confirmClose(ws))
         return;
 
+    releaseCardFileLock(ws);
     releaseCardList(ws.cards);
     classificationAfterCardListRelease(ws);
     ws.historyBuffer = BrevetHistoryRecord {};
@@ -155,14 +157,22 @@ void newCardFile(Workspace &ws)
     refreshEntryView(ws);
 }
 
-bool loadCardFile(Workspace &ws, const std::string &path)
+bool loadCardFile(Workspace &ws, const std::string &path, bool readOnly)
 {
+    // A file opened read-only belongs to the program that has it open: its save in progress
+    // is neither completed nor cleaned up from here.
+    if (readOnly && fileKind(saveJournalPath(path)) != FileOpenStatus::Missing) {
+        ws.platform.messageBox(MessageOwner::MainWindow,
+            "Chargement impossible\r\nEnregistrement en cours par le programme qui l'a ouvert", path,
+            MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
     // A save interrupted between its renames is completed first, so that the card file and
     // its companions read are one version.
     // A journal that is not followed is reported and the files are read as they are; one
     // that cannot be finished refuses the load, so that a save does not make a mixed set
-    // permanent.
-    const Transaction::Recovery recovery = completeInterruptedSave(path);
+    // permanent. A read-only open has already refused a file with a journal beside it.
+    const Transaction::Recovery recovery = readOnly ? Transaction::Recovery {} : completeInterruptedSave(path);
     if (!recovery.readable()) {
         ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\n" + recovery.message, path,
             MessageIcon::Error, MessageButtons::Ok);
@@ -259,13 +269,19 @@ static void openCardFileFrom(Workspace &ws, const std::string *givenPath)
     std::string path = givenPath ? *givenPath : ws.currentPath;
     if (!givenPath && !ws.platform.chooseFileToOpen(path, "TVG"))
         return;
+    // Another program may have the file open: read-only, or not at all.
+    std::unique_ptr<OwnerLock> lock;
+    const LockedOpen access = lockCardFileToOpen(ws, path, lock);
+    if (access == LockedOpen::Refused)
+        return;
 
     ws.platform.setWaitCursor(true);
-    if (!loadCardFile(ws, path)) {
+    if (!loadCardFile(ws, path, access == LockedOpen::ReadOnly)) {
         ws.platform.setWaitCursor(false);
         return;
     }
     ws.currentPath = path;
+    adoptCardFileLock(ws, std::move(lock), access == LockedOpen::ReadOnly);
     ws.screen.setWindowTitle(windowTitle(ws.currentPath));
     enableNamedFileCommands(ws);
     ws.platform.notifyOutsideLibrary(ws.currentPath);
@@ -302,6 +318,8 @@ void openCardFileAt(Workspace &ws, const std::string &path)
 bool saveCardFile(Workspace &ws)
 {
     commitIfEntryView(ws);
+    if (refusedAsReadOnly(ws))
+        return false;
     return writeOpenFile(ws);
 }
 
@@ -326,6 +344,13 @@ bool saveCardFileAs(Workspace &ws)
     // file only, never in the program's working folder.
     if (oldHistoryPath.empty())
         oldHistoryPath = joinPath(folderOf(path), "0.tv0");
+    // Nothing is written over the file open read-only, nor over one another program has
+    // open; another file takes its own lock.
+    if (path == rememberedPath && refusedAsReadOnly(ws))
+        return false;
+    std::unique_ptr<OwnerLock> lock;
+    if (!lockCardFileToSaveAs(ws, path, lock))
+        return false;
 
     ws.currentPath = path;
     setFixedText(ws.cards.header->historyFileName, historyFileNameAtSaveAs(path));
@@ -336,6 +361,7 @@ bool saveCardFileAs(Workspace &ws)
         return false;
     }
 
+    adoptCardFileLock(ws, std::move(lock), false);
     ws.screen.setWindowTitle(windowTitle(ws.currentPath));
     enableNamedFileCommands(ws);
     if (ws.cardFileNamed)
@@ -352,6 +378,7 @@ bool saveCardFileAs(Workspace &ws)
 bool confirmClose(Workspace &ws)
 {
     bool answer = true;
+    bool droppedByNo = false;
     if (ws.cards.fileModified) {
         switch (ws.platform.messageBox(MessageOwner::MainWindow, kSavePrompt, ws.currentPath,
             MessageIcon::Question, MessageButtons::YesNoCancel)) {
@@ -360,17 +387,21 @@ bool confirmClose(Workspace &ws)
             break;
         case MessageAnswer::No:
             ws.cards.fileModified = false;
+            droppedByNo = true;
             break;
         default:
             answer = false;
             break;
         }
     }
-    if (ws.banks.offerersModified
-        && ws.platform.messageBox(MessageOwner::MainWindow, kSavePrompt, "Offreurs", MessageIcon::Question,
-               MessageButtons::YesNo)
-            == MessageAnswer::Yes)
-        saveOffererBank(ws);
+    // A bank that the user chose to save but that could not be written stops what would drop
+    // it, as a failed save of the card file does. Nothing is dropped then: changes of the card
+    // file that its No gave up stay marked (a card file saved by its Yes stays saved).
+    if (!confirmOffererBankSave(ws)) {
+        if (droppedByNo)
+            ws.cards.fileModified = true;
+        answer = false;
+    }
     return answer;
 }
 

@@ -31,7 +31,8 @@ void openCardFileAt(Workspace &ws, const std::string &path);
 // Reads the card file at `path` with its companions into a new card list, which replaces
 // the open one only when everything was read. Answers false, with the open file
 // unchanged, when the structure or the memory guard refuses it or it cannot be read.
-bool loadCardFile(Workspace &ws, const std::string &path);
+// `readOnly`: another program has the file open; an interrupted save is left to it.
+bool loadCardFile(Workspace &ws, const std::string &path, bool readOnly = false);
 // Menu 103: commits the entry view and writes the open file under its path. A write error
 // is reported by a message naming the file; the files on disk then keep their previous
 // version and fileModified stays set.
@@ -39,7 +40,8 @@ bool saveCardFile(Workspace &ws);
 // Menu 104: asks for a path and writes the file there; answers true when it was written.
 bool saveCardFileAs(Workspace &ws);
 // Answers true when the open file may be dropped: asks to save unsaved changes (Yes,
-// No, Cancel), then, whatever the answer, asks to save a modified offerers bank.
+// No, Cancel), then, whatever the answer, asks to save a modified offerers bank. A save
+// chosen by Yes that fails, of either, answers false and leaves what it held modified.
 bool confirmClose(Workspace &ws);
 
 } // namespace tav

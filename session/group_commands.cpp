@@ -87,18 +87,36 @@ void scanGroup(Workspace &ws)
     for (GroupMember &m : group.members)
         m.foundMark = m.zoomMark = 0;
     group.scanStopped = false;
+    // The commands wait for the scan: the interface runs between two files.
+    struct Running
+    {
+        CommandStates &states;
+        explicit Running(CommandStates &s)
+            : states(s)
+        {
+            states.scanRunning = true;
+        }
+        ~Running() { states.scanRunning = false; }
+    } running(ws.commands);
     ws.platform.setWaitCursor(true);
     std::unique_ptr<ScanWindow> window = ws.groupDialogs.openScanWindow();
-    const int count = static_cast<int>(group.members.size());
-    for (int i = 0; i < count; ++i) {
-        if (window && window->stopRequested()) {
+    // The member count is read once; a group that changed all the same while the interface
+    // ran stops the scan where it is, as "Arrêter" does.
+    const std::size_t count = group.members.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((window && window->stopRequested()) || group.members.size() != count
+            || group.outcomes.size() != count) {
             group.scanStopped = true;
             break;
         }
-        GroupMember &m = group.members[static_cast<std::size_t>(i)];
         if (window)
-            window->showFile(memberLocalPath(m), i + 1, count);
-        group.outcomes[static_cast<std::size_t>(i)] = scanFile(m, group.criteria);
+            window->showFile(
+                memberLocalPath(group.members[i]), static_cast<int>(i) + 1, static_cast<int>(count));
+        if (group.members.size() != count || group.outcomes.size() != count) {
+            group.scanStopped = true;
+            break;
+        }
+        group.outcomes[i] = scanFile(group.members[i], group.criteria);
     }
     window.reset();
     ws.platform.setWaitCursor(false);

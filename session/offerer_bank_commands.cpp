@@ -6,6 +6,7 @@
 #include "common/file_io.h"
 #include "common/file_lookup.h"
 #include "common/services.h"
+#include "session/file_lock_commands.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -143,6 +144,9 @@ void ensureOffererBank(Workspace &ws)
 
 bool saveOffererBank(Workspace &ws)
 {
+    // The bank is shared with the program that has the card file open.
+    if (refusedAsReadOnly(ws))
+        return false;
     const std::string &path = ws.banks.offererBankPath;
     if (path.empty()) {
         // The bank has no file of its own (its name was refused or its file unreadable).
@@ -164,15 +168,22 @@ bool saveOffererBank(Workspace &ws)
     return true;
 }
 
-void chooseOffererBank(Workspace &ws)
+bool confirmOffererBankSave(Workspace &ws)
 {
-    if (!ws.cards.header)
-        return;
     if (offererBankModified(ws)
         && ws.platform.messageBox(MessageOwner::MainWindow, kSavePrompt, kBankCaption, MessageIcon::Question,
                MessageButtons::YesNo)
             == MessageAnswer::Yes)
-        saveOffererBank(ws);
+        return saveOffererBank(ws);
+    return true;
+}
+
+void chooseOffererBank(Workspace &ws)
+{
+    if (!ws.cards.header)
+        return;
+    if (!confirmOffererBankSave(ws))
+        return;
 
     const std::optional<std::string> chosen = chooseBankFile(ws, joinPath(folderOf(ws.currentPath), "*.TMC"));
     if (!chosen)

@@ -52,8 +52,13 @@ bool saveOffererBank(Workspace &ws);
 // Releases the bank and its links; no bank is loaded afterwards.
 void freeOffererBank(Workspace &ws);
 
-// Menu 801: saves a modified bank on the user's Yes, lets the user choose a bank file of
-// the card file's folder and loads it; the header names it once it loaded.
+// The bank's save prompt ("Offreurs", Yes and No) when the bank is modified: answers false
+// only when the user chose Yes and the bank could not be written (the error was shown and
+// the bank stays modified), so that the caller stops what would drop the bank's changes.
+bool confirmOffererBankSave(Workspace &ws);
+
+// Menu 801: saves a modified bank on the user's Yes (a failed save stops it), lets the user choose a bank
+// file of the card file's folder and loads it; the header names it once it loaded.
 void chooseOffererBank(Workspace &ws);
 
 // "Dialog_12" for a mask made of the card file's folder and a file pattern ("*.TMC",

@@ -7,6 +7,7 @@
 #include "cards/card_list.h"
 #include "cards/entry_view_model.h"
 #include "charts/chart_state.h"
+#include "common/owner_lock.h"
 #include "common/progress.h"
 #include "groups/group_dialogs.h"
 #include "platform/platform.h"
@@ -22,6 +23,7 @@
 #include "students/student_records.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tav {
@@ -84,6 +86,9 @@ struct Workspace
 
     CardList cards;
     std::string currentPath = kNewFileName; // the open card file (local encoding)
+    // The lock beside the open card file while this program holds it (none for a new file,
+    // a file opened read-only, or one whose folder takes no lock).
+    std::unique_ptr<OwnerLock> fileLock;
     EntryViewModel entry;
 
     bool autoNumbering = true; // menu 309 "Numérotation automatique": new cards are numbered

@@ -61,7 +61,7 @@ ComplementDialog::ComplementDialog(QWidget *parent, ComplementSession &session)
         edit->setTabChangesFocus(true);
         edit->setMinimumSize(460, 120);
         label->setBuddy(edit);
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] { limit(edit); });
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, i] { limit(i); });
         edits_[i] = edit;
         layout->addWidget(label);
         layout->addWidget(edit);
@@ -116,6 +116,9 @@ ComplementDialog::ComplementDialog(QWidget *parent, ComplementSession &session)
     if (session_.readOnly())
         for (QPlainTextEdit *e : edits_)
             e->setReadOnly(true);
+    // The dialog opens with the focus on OK: no edit has had the focus yet, so that the
+    // clipboard buttons do nothing until the user chose a text.
+    ok->setFocus();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         for (QPlainTextEdit *e : edits_)
             if (now == e || (now && e->isAncestorOf(now)))
@@ -137,9 +140,10 @@ void ComplementDialog::load()
     edits_[0]->setPlainText(shownText(t.learningMethods));
     edits_[1]->setPlainText(shownText(t.validationTests));
     limiting_ = false;
-    for (QPlainTextEdit *e : edits_) {
-        limit(e);
-        e->document()->setModified(false);
+    // A stored text is shown whole, even one that would not fit once stored again.
+    for (int i = 0; i < 2; ++i) {
+        edits_[i]->document()->setModified(false);
+        remember(i);
     }
     // The card's title is the caption, empty for a card without one; a screen reader then
     // still announces the dialog by its own name.
@@ -148,29 +152,59 @@ void ComplementDialog::load()
     setAccessibleName(title.isEmpty() ? QStringLiteral("Renseignements complémentaires") : QString());
 }
 
-void ComplementDialog::limit(QPlainTextEdit *edit)
+void ComplementDialog::remember(int index)
+{
+    accepted_[index] = edits_[index]->toPlainText();
+    acceptedModified_[index] = edits_[index]->document()->isModified();
+}
+
+void ComplementDialog::limit(int index)
 {
     if (limiting_)
         return;
+    QPlainTextEdit *edit = edits_[index];
+    const QString before = accepted_[index];
     const QString text = edit->toPlainText();
-    if (storedLength(text) <= static_cast<int>(kComplementTextLimit))
+    const int limitLength = static_cast<int>(kComplementTextLimit);
+    if (storedLength(text) <= limitLength || storedLength(text) <= storedLength(before)) {
+        remember(index);
         return;
-    // Keeps the longest head that fits, the cursor at its end.
-    int keep = 0, length = 0;
-    for (; keep < text.size(); ++keep) {
+    }
+    // The change replaced before[start, before.size() - tail) by text[start, end): the
+    // caret stands after what was put in, which tells apart the places an insertion of a
+    // repeated character could have been made at.
+    const int caret = static_cast<int>(edit->textCursor().position());
+    int tail = static_cast<int>(text.size()) - caret;
+    if (tail < 0 || tail > before.size()
+        || QStringView(text).right(tail) != QStringView(before).right(tail)) {
+        tail = 0;
+        while (tail < text.size() && tail < before.size()
+            && text[text.size() - 1 - tail] == before[before.size() - 1 - tail])
+            ++tail;
+    }
+    const int end = static_cast<int>(text.size()) - tail;
+    int start = 0;
+    while (start < end && start < before.size() - tail && text[start] == before[start])
+        ++start;
+    // Of what was put in, the longest head that fits beside the text around it.
+    const int room = limitLength - storedLength(QStringView(text).left(start).toString())
+        - storedLength(QStringView(text).right(tail).toString());
+    int keep = start, length = 0;
+    for (; keep < end; ++keep) {
         length += text[keep] == QLatin1Char('\n') ? 2 : 1;
-        if (length > static_cast<int>(kComplementTextLimit))
+        if (length > room)
             break;
     }
     limiting_ = true;
-    const bool modified = edit->document()->isModified();
     QTextCursor cursor = edit->textCursor();
     cursor.setPosition(keep);
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     edit->setTextCursor(cursor);
-    edit->document()->setModified(modified);
+    if (edit->toPlainText() == before)
+        edit->document()->setModified(acceptedModified_[index]);
     limiting_ = false;
+    remember(index);
     QApplication::beep();
 }
 

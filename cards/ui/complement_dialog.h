@@ -32,13 +32,19 @@ private:
     bool save();
     void moveTo(ComplementMove where);
     void clipboard(int id);
-    void limit(QPlainTextEdit *edit);
+    // Refuses what does not fit of the text just put in `edit` (typed, pasted, dropped):
+    // the text that was there stays whole and the caret stays after what was kept.
+    void limit(int index);
+    // Remembers what edit `index` holds now, as the text a next change is measured against.
+    void remember(int index);
     std::optional<std::string> modifiedText(QPlainTextEdit *edit) const;
 
     ComplementSession &session_;
     QMetaObject::Connection focusWatch_;
     QPlainTextEdit *edits_[2] = {}; // 101, 102
     QPlainTextEdit *focusedEdit_ = nullptr;
+    QString accepted_[2]; // each edit's text as it was before the change being limited
+    bool acceptedModified_[2] = {};
     bool limiting_ = false;
 };
 

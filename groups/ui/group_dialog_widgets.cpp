@@ -193,6 +193,11 @@ bool ScanWindowDialog::stopRequested()
     return stopRequested_;
 }
 
+void ScanWindowDialog::reject()
+{
+    stopRequested_ = true;
+}
+
 // ---------------------------------------------------------------- dialog_32
 
 ScanResultsDialog::ScanResultsDialog(QWidget *parent, GroupResults &results)

@@ -61,6 +61,9 @@ public:
 
     void showFile(const std::string &path, int index, int count) override;
     bool stopRequested() override;
+    // Escape and the window's close button ask to stop, as "Arrêter" does: the window stays
+    // until the scan ends, and with it its block on the rest of the program.
+    void reject() override;
 
 private:
     QLabel *file_ = nullptr; // 100

@@ -388,12 +388,12 @@ TEST_P(RefusedSaveTest, ReportsInFrenchAndLosesNothing)
         fillCards(list, "Brevet courant");
         ASSERT_TRUE(writeCardFile(list, path).ok);
     }
-    const auto before = folderContents(dir.path());
-
     Session s;
     s.platform.openPaths.push_back(path);
     openCardFile(s.ws);
     ASSERT_EQ(s.ws.cards.cardCount, kCards);
+    // The folder as the open left it (the card file's lock beside it).
+    const auto before = folderContents(dir.path());
     setFieldText(*s.ws.cards.firstCard(), FieldTitle, "Titre modifi\xE9");
     s.ws.cards.fileModified = true;
 
@@ -463,11 +463,12 @@ void readOnlyFolderSave(const test::TempDir &dir)
         ASSERT_TRUE(writeCardFile(list, path).ok);
         ASSERT_TRUE(writeCardFile(list, path).ok);
     }
-    const auto before = folderContents(dir.path());
     Session s;
     s.platform.openPaths.push_back(path);
     openCardFile(s.ws);
     ASSERT_EQ(s.ws.cards.cardCount, kCards);
+    // The folder as the open left it (the card file's lock beside it).
+    const auto before = folderContents(dir.path());
     s.ws.cards.fileModified = true;
 
     ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);

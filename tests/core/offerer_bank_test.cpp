@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace tav {
 namespace {
@@ -223,6 +225,99 @@ TEST_F(OffererBankTest, AHeaderNameWithAFolderCountsAsMissingAndIsNeverWritten)
         EXPECT_EQ(
             test::bankFileNames(test::readBytes(dir.file("a/sub/b.tmc"))), std::vector<std::string> { "A" });
         freeOffererBank(ws);
+    }
+}
+
+// Yes to the bank's question with an index that cannot be written (a folder where it goes):
+// the error is shown, and Quitter, Nouveau, Ouvrir and 801 stop with the bank still in
+// memory and modified, as a failed save of the card file stops them. Changes of the card
+// file given up by its No stay marked; a card file saved by its Yes stays saved.
+TEST_F(OffererBankTest, AFailedBankSaveStopsWhatWouldDropTheBank)
+{
+    const std::string path = cardFile("a", "b.tmc");
+    test::writeBytes(dir.file("a/b.tmc"), test::bankBytes({ "A" }));
+    test::writeBytes(dir.file("a/autre.tmc"), test::bankBytes({ "X" }));
+    const std::string other = cardFile("o", "b.tmc");
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> run;
+        // The card file's question comes first when the file is modified.
+        std::optional<MessageAnswer> cardFileAnswer;
+    };
+    bool closed = false;
+    const auto quit = [&] { closed = confirmClose(ws); };
+    const std::vector<Case> cases = {
+        { "Quitter, Non au fichier", quit, MessageAnswer::No },
+        { "Quitter, Oui au fichier", quit, MessageAnswer::Yes },
+        { "Quitter, fichier non modifié", quit, std::nullopt },
+        { "Nouveau", [&] { newCardFile(ws); }, MessageAnswer::No },
+        { "Ouvrir",
+            [&] {
+                platform.openPaths.push_back(other);
+                openCardFile(ws);
+            },
+            MessageAnswer::No },
+        { "801",
+            [&] {
+                offererDialogs.bankFileAnswers = { std::string("autre.tmc") };
+                chooseOffererBank(ws);
+            },
+            std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path() / "a" / "b.tm0");
+        test::writeBytes(dir.file("a/b.tmc"), test::bankBytes({ "A" }));
+        platform.openPaths.clear(); // an open that stopped never asked for its file
+        open(path);
+        ASSERT_EQ(names(), std::vector<std::string> { "A" });
+        addBankOfferer(ws, "Nouveau");
+        fs::create_directories(dir.path() / "a" / "b.tm0");
+        ws.cards.fileModified = c.cardFileAnswer.has_value();
+        const auto cardFileBefore = test::readBytes(path);
+        if (c.cardFileAnswer == MessageAnswer::Yes)
+            setFieldText(*ws.cards.currentCard, FieldTitle, "Titre enregistré");
+        platform.messages.clear();
+        platform.answers.clear();
+        if (c.cardFileAnswer)
+            platform.answers.push_back(*c.cardFileAnswer);
+        platform.answers.push_back(MessageAnswer::Yes);
+
+        closed = false;
+        c.run();
+
+        EXPECT_FALSE(closed);
+        EXPECT_TRUE(platform.answers.empty());
+        ASSERT_FALSE(platform.messages.empty());
+        const test::RecordedMessage &error = platform.messages.back();
+        EXPECT_EQ(error.caption, "Offreurs");
+        EXPECT_EQ(error.icon, MessageIcon::Error);
+        EXPECT_EQ(error.text.rfind("Enregistrement impossible\r\n", 0), 0u) << error.text;
+        // Nothing was dropped: the same file, the same bank, the bank still modified.
+        EXPECT_EQ(ws.currentPath, path);
+        EXPECT_EQ(names(), (std::vector<std::string> { "A", "Nouveau" }));
+        EXPECT_TRUE(offererBankModified(ws));
+        EXPECT_EQ(fixedText(ws.cards.header->offererBankName), "b.tmc");
+        EXPECT_EQ(ws.cards.fileModified, c.cardFileAnswer == MessageAnswer::No);
+        EXPECT_EQ(test::readBytes(path) != cardFileBefore, c.cardFileAnswer == MessageAnswer::Yes);
+        EXPECT_EQ(
+            test::bankFileNames(test::readBytes(dir.file("a/b.tmc"))), std::vector<std::string> { "A" });
+
+        // Once the index can be written, the same command saves the bank and goes on.
+        fs::remove_all(dir.path() / "a" / "b.tm0");
+        platform.answers.clear();
+        if (ws.cards.fileModified)
+            platform.answers.push_back(MessageAnswer::No);
+        platform.answers.push_back(MessageAnswer::Yes);
+        c.run();
+        EXPECT_TRUE(platform.answers.empty());
+        EXPECT_EQ(test::bankFileNames(test::readBytes(dir.file("a/b.tmc"))),
+            (std::vector<std::string> { "A", "Nouveau" }));
+        EXPECT_FALSE(offererBankModified(ws));
+        freeOffererBank(ws);
+        ws.cards.fileModified = false;
     }
 }
 

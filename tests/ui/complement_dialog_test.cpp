@@ -9,12 +9,14 @@
 #include "support/temp_dir.h"
 #include "ui/accessible_names.h"
 #include "ui/modal_helper.h"
+#include "ui/text_convert.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,95 @@ TEST_F(ComplementDialogTest, AThousandCharactersAreKeptAndNoMore)
     EXPECT_EQ(second->toPlainText(), QString(999, QLatin1Char('x')) + "y");
     button(&d, 1)->click();
     EXPECT_EQ(record(0), historyRecordBytes("Observer\r\nImiter", std::string(999, 'x') + "y"));
+}
+
+// Input that does not fit the 1,000 characters of a text is refused from its end; the text
+// already there is never cut, the caret stays after what was kept (where it was when nothing
+// was), and a text left as it was is not written.
+TEST_F(ComplementDialogTest, WhatDoesNotFitOfTheNewInputIsRefusedAndTheTextThereStays)
+{
+    const QString full = QString(990, QLatin1Char('a')) + "0123456789";
+    const QString nine = QString(900, QLatin1Char('b'));
+    const QString pasted = QString(200, QLatin1Char('p'));
+    QString lines; // 1,000 bytes stored with lone line feeds: more than the limit once shown
+    for (int i = 0; i < 500; ++i)
+        lines += "a\n";
+    struct Case
+    {
+        const char *name;
+        QString stored;
+        int caret;
+        QString typed; // typed key by key, else `pasted` is pasted by "Coller"
+        QString paste;
+        QString expected;
+        int expectedCaret;
+    };
+    const std::vector<Case> cases = {
+        { "typing at the start of a full text", full, 0, "ZZZ", {}, full, 0 },
+        { "typing in the middle of a full text", full, 500, "ZZZ", {}, full, 500 },
+        { "typing at the end of a text one short", full.left(999), 999, "ZZZ", {}, full.left(999) + "Z",
+            1000 },
+        { "pasting 200 at the start of 900", nine, 0, {}, pasted, pasted.left(100) + nine, 100 },
+        { "pasting 200 in the middle of 900", nine, 450, {}, pasted,
+            nine.left(450) + pasted.left(100) + nine.mid(450), 550 },
+        { "pasting lines: a line break takes two", nine, 10, {}, "pp\npp\n" + pasted,
+            nine.left(10) + "pp\npp\n" + pasted.left(92) + nine.mid(10), 108 },
+        { "a text already over the limit stays whole", lines, 4, "Z", {}, lines, 4 },
+    };
+    ws.entry.exists = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(history(), historyRecordBytes(qStringToAnsi(c.stored), "Epreuve A"));
+        ComplementSession session(ws);
+        ComplementDialog d(nullptr, session);
+        d.show();
+        QPlainTextEdit *first = edit(&d, 101);
+        ASSERT_EQ(first->toPlainText(), c.stored);
+        focus(&d, first);
+        QTextCursor cursor = first->textCursor();
+        cursor.setPosition(c.caret);
+        first->setTextCursor(cursor);
+        if (!c.typed.isEmpty())
+            QTest::keyClicks(first, c.typed);
+        else {
+            QGuiApplication::clipboard()->setText(c.paste);
+            button(&d, 112)->click(); // "Coller"
+        }
+        EXPECT_EQ(first->toPlainText().size(), c.expected.size());
+        EXPECT_TRUE(first->toPlainText() == c.expected);
+        EXPECT_EQ(first->textCursor().position(), c.expectedCaret);
+        button(&d, 1)->click();
+        // A text left as it was is not written again; one that changed is stored whole.
+        EXPECT_EQ(record(0),
+            historyRecordBytes(
+                c.expected == c.stored ? qStringToAnsi(c.stored) : ComplementDialog::storedText(c.expected),
+                "Epreuve A"));
+    }
+}
+
+// The dialog on the screen with its focus settled: "Coller" does nothing until the user put
+// the focus in a text, then pastes there.
+TEST_F(ComplementDialogTest, PasteRightAfterOpeningDoesNothing)
+{
+    ws.entry.exists = true;
+    ComplementSession session(ws);
+    ComplementDialog d(nullptr, session);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::qWait(50);
+    QGuiApplication::clipboard()->setText("colle");
+    button(&d, 112)->click(); // "Coller"
+    EXPECT_EQ(edit(&d, 101)->toPlainText(), "Observer\nImiter");
+    EXPECT_EQ(edit(&d, 102)->toPlainText(), "Epreuve A");
+
+    QPlainTextEdit *second = edit(&d, 102);
+    QTest::mouseClick(second->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(waitFor([second] { return QApplication::focusWidget() == second; }));
+    second->moveCursor(QTextCursor::End);
+    button(&d, 112)->click();
+    EXPECT_EQ(second->toPlainText(), "Epreuve Acolle");
+    EXPECT_EQ(edit(&d, 101)->toPlainText(), "Observer\nImiter");
 }
 
 TEST_F(ComplementDialogTest, MovingSavesAndShowsTheNextCard)

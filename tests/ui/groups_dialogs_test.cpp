@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tav::test {
 namespace {
 
@@ -269,6 +271,30 @@ TEST_F(GroupDialogsTest, TheScanWindowShowsTheFileAndCanBeStopped)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Escape and the window's close button ask to stop as "Arrêter" does, and the window stays
+// on the screen (and modal) until the scan ends.
+TEST_F(GroupDialogsTest, EscapeAndTheCloseButtonStopTheScanAndKeepTheWindow)
+{
+    const std::vector<std::pair<const char *, std::function<void(QDialog *)>>> ways = {
+        { "Echap", [](QDialog *w) { QTest::keyClick(w, Qt::Key_Escape); } },
+        { "fermeture", [](QDialog *w) { EXPECT_FALSE(w->close()); } },
+    };
+    for (const auto &[name, act] : ways) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<ScanWindow> window = dialogs.openScanWindow();
+        auto *w = dynamic_cast<QDialog *>(window.get());
+        ASSERT_NE(w, nullptr);
+        window->showFile(pa, 1, 3);
+        EXPECT_FALSE(window->stopRequested());
+        act(w);
+        EXPECT_TRUE(window->stopRequested());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), w);
+        window.reset();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
 TEST_F(GroupDialogsTest, EveryGroupDialogNamesItsControlsForScreenReaders)
 {
     std::vector<QString> walked;
@@ -341,6 +367,69 @@ TEST(GroupMenu, OpeningAGroupEnablesBalayageAndConfiguration)
     });
     w.action(cmd::Scan)->trigger();
     EXPECT_TRUE(results);
+}
+
+// While "Balayage" runs, the commands that would change the group, the card file or the
+// class do not start, nor does closing the window; Escape stops the scan where it is.
+TEST(GroupMenu, NothingChangesTheGroupWhileAScanRuns)
+{
+    TempDir dir;
+    FakePlatform platform;
+    MainWindow w(&platform);
+    w.show();
+    CardFileLayout fileLayout;
+    fileLayout.cards = { simpleCard(0, "Feu de camp") };
+    const std::string cards = dir.file("F.tvg");
+    fileLayout.write(cards);
+    const std::string group = dir.file("G.TGR");
+    writeBytes(group, groupBytes(std::vector<std::string>(300, cards)));
+    platform.openPaths.push_back(group);
+    w.action(cmd::OpenGroup)->trigger();
+    ASSERT_EQ(w.workspace().groups.members.size(), 300u);
+    const std::string other = dir.file("H.TGR");
+    writeBytes(other, groupBytes({ cards }));
+
+    bool during = false;
+    auto *watch = new QTimer;
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        QWidget *scan = QApplication::activeModalWidget();
+        if (during || !scan || scan->objectName() != "Dialog_31")
+            return;
+        during = true;
+        watch->stop();
+        ASSERT_TRUE(w.workspace().commands.scanRunning);
+        platform.openPaths = { other };
+        for (int id : { cmd::OpenGroup, cmd::New, cmd::Open, cmd::OpenClass, cmd::Scan, cmd::Quit })
+            w.dispatch(id);
+        EXPECT_FALSE(w.close());
+        EXPECT_EQ(platform.openPaths.size(), 1u); // no file dialog ran
+        EXPECT_EQ(w.workspace().groups.groupPath, group);
+        EXPECT_EQ(w.workspace().groups.members.size(), 300u);
+        EXPECT_TRUE(w.isVisible());
+        QTest::keyClick(scan, Qt::Key_Escape);
+        EXPECT_TRUE(scan->isVisible());
+    });
+    watch->start(0);
+    onNextDialog("dialog_30", [&](QWidget *d) {
+        QTest::keyClicks(child<QLineEdit>(d, "101"), "camp");
+        click(d, "1");
+    });
+    bool results = false;
+    onNextDialog("dialog_32", [&](QWidget *d) {
+        results = true;
+        EXPECT_LT(child<QListWidget>(d, "102")->count(), 300);
+        click(d, "1");
+    });
+    w.action(cmd::Scan)->trigger();
+    delete watch;
+    EXPECT_TRUE(during);
+    EXPECT_TRUE(results);
+    EXPECT_TRUE(w.workspace().groups.scanStopped);
+    EXPECT_FALSE(w.workspace().commands.scanRunning);
+    EXPECT_EQ(w.workspace().groups.groupPath, group);
+    // Once the scan ended, the commands start again.
+    w.action(cmd::OpenGroup)->trigger();
+    EXPECT_EQ(w.workspace().groups.groupPath, other);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "app/client_area.h"
 #include "app/main_window.h"
 #include "app/selection_indicator.h"
+#include "common/owner_lock.h"
 #include "session/workspace.h"
 #include "support/fake_platform.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <unistd.h>
 
 namespace tav {
 namespace {
@@ -206,6 +209,49 @@ TEST(MainWindowQuit, CancelInTheSavePromptKeepsTheProgramRunning)
             "Nouveau.tvg", MessageIcon::Question, MessageButtons::YesNoCancel }));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.workspace().cards.fileModified);
+}
+
+// A card file another running program has open, opened read-only from the menu: the
+// commands that write it refuse with a message, the other program's lock stays, and this
+// window takes the lock of the next file it opens.
+TEST(MainWindowCardFileLock, AFileOpenElsewhereIsReadOnly)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("ecole.tvg");
+    test::CardFileLayout fileLayout;
+    fileLayout.cards.push_back(test::simpleCard(1, "Nager"));
+    fileLayout.write(path);
+    LockOwner other = thisProcessOwner();
+    other.user = "bob";
+    other.pid = static_cast<long>(::getppid());
+    const std::string lock = formatLock(other);
+    const std::string lockPath = dir.file(".ecole.tvg.lock");
+    test::writeBytes(lockPath, test::Bytes(lock.begin(), lock.end()));
+
+    FakePlatform platform;
+    MainWindow w(&platform);
+    w.show();
+    platform.openPaths.push_back(path);
+    platform.answers.push_back(MessageAnswer::Yes);
+    w.dispatch(cmd::Open);
+    ASSERT_EQ(title(w), "Tavornex  [" + path + "]");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text.rfind("Fichier d\xC3\xA9j\xC3\xA0 ouvert\r\npar bob sur ", 0), 0u);
+    const test::Bytes before = test::readBytes(path);
+    for (int id : { cmd::Save, cmd::Validate }) {
+        SCOPED_TRACE(id);
+        platform.messages.clear();
+        w.dispatch(id);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text.rfind("Fichier ouvert en lecture seule\r\n", 0), 0u);
+    }
+    EXPECT_EQ(test::readBytes(path), before);
+
+    platform.messages.clear();
+    w.dispatch(cmd::New);
+    EXPECT_FALSE(w.workspace().commands.readOnly);
+    const test::Bytes after = test::readBytes(lockPath);
+    EXPECT_EQ(std::string(after.begin(), after.end()), lock);
 }
 
 } // namespace

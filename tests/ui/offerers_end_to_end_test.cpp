@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 namespace tav {
 namespace {
 
@@ -89,6 +92,63 @@ TEST(OfferersEndToEnd, OfferersOfACardSearchWithLinksAndTheBankSavedAtTheEnd)
         (std::vector<std::string> { "Mairie", "Club", "Ecole", "Piscine" }));
     EXPECT_EQ(
         indexFileLinks(readBytes(dir.file("ecole.tm0"))), (std::vector<std::pair<int, int>> { { 1, 3 } }));
+    delete w;
+}
+
+// An offerer added from the menu while the bank's index cannot be written (a folder stands
+// where it goes): Quitter and the window's frame both show the write error and leave the
+// program running with the bank modified; once the index can be written, the frame closes.
+TEST(OfferersEndToEnd, AFailedBankSaveKeepsTheProgramRunning)
+{
+    TempDir dir;
+    CardFileLayout fileLayout;
+    fileLayout.header.offererBankName = "ecole.tmc";
+    fileLayout.cards.push_back(simpleCard(0, "Brevet A"));
+    fileLayout.write(dir.file("ecole.tvg"));
+    writeBytes(dir.file("ecole.tmc"), bankBytes({ "Mairie" }));
+
+    FakePlatform platform;
+    auto *w = new MainWindow(&platform);
+    w->show();
+    Workspace &ws = w->workspace();
+    platform.openPaths.push_back(dir.file("ecole.tvg"));
+    w->dispatch(cmd::Open);
+    w->dispatch(cmd::DataEntryMode);
+    onNextModal([](QWidget *d) {
+        d->findChild<QLineEdit *>("101")->setText(QStringLiteral("Piscine"));
+        d->findChild<QAbstractButton *>("110")->click();
+        d->findChild<QAbstractButton *>("1")->click();
+    });
+    w->action(cmd::CardOfferers)->trigger();
+    ASSERT_TRUE(offererBankModified(ws));
+    std::filesystem::create_directory(dir.file("ecole.tm0"));
+
+    const std::vector<std::pair<const char *, std::function<void()>>> closings = {
+        { "Quitter", [&] { w->dispatch(cmd::Quit); } },
+        { "cadre de la fenêtre", [&] { EXPECT_FALSE(w->close()); } },
+    };
+    for (const auto &[name, closeIt] : closings) {
+        SCOPED_TRACE(name);
+        platform.messages.clear();
+        platform.answers = { MessageAnswer::No, MessageAnswer::Yes };
+        closeIt();
+        EXPECT_TRUE(platform.answers.empty());
+        ASSERT_EQ(platform.messages.size(), 3u);
+        EXPECT_EQ(platform.messages.at(2).caption, "Offreurs");
+        EXPECT_EQ(platform.messages.at(2).icon, MessageIcon::Error);
+        EXPECT_EQ(platform.messages.at(2).text.rfind("Enregistrement impossible\r\n", 0), 0u);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(offererBankModified(ws));
+        EXPECT_TRUE(ws.cards.fileModified); // its No dropped nothing
+        EXPECT_EQ(bankFileNames(readBytes(dir.file("ecole.tmc"))), (std::vector<std::string> { "Mairie" }));
+    }
+
+    std::filesystem::remove(dir.file("ecole.tm0"));
+    platform.answers = { MessageAnswer::No, MessageAnswer::Yes };
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(
+        bankFileNames(readBytes(dir.file("ecole.tmc"))), (std::vector<std::string> { "Mairie", "Piscine" }));
     delete w;
 }
 
