@@ -10,7 +10,7 @@
 #include "groups/group_file.h"
 #include "students/brevet_history.h"
 #include "students/brevets.h"
-#include "tools/card_building.h"
+#include "exchange/card_building.h"
 #include "tools/card_files.h"
 #include "tools/commands.h"
 #include "tools/demo_sources.h"
