@@ -91,9 +91,9 @@ bool isSettingRow(std::string_view name)
     return std::find(kSettingRows.begin(), kSettingRows.end(), name) != kSettingRows.end();
 }
 
-bool isKnownName(std::string_view name)
+bool isColumnName(std::string_view name)
 {
-    return columnOf(name) != 0 || isSettingRow(name);
+    return columnOf(name) != 0;
 }
 
 std::string colourText(std::uint32_t c)
@@ -724,7 +724,7 @@ CsvImport importCardsCsv(std::string_view bytes, const std::string &cardFilePath
     std::optional<char> named = takeSeparatorLine(decoded.text);
     result.separator = options.separator ? *options.separator
         : named                          ? *named
-                                         : detectCsvSeparator(decoded.text, isKnownName);
+                                         : detectCsvSeparator(decoded.text, isColumnName, isSettingRow);
     if (decoded.text.empty()) {
         result.errors.push_back("pas de ligne d'en-tête : le fichier est vide");
         return result;
@@ -869,7 +869,7 @@ std::optional<std::string> readCardRows(std::string_view text, std::vector<CardT
 {
     Reader r;
     Table t;
-    if (!readHeader(r, text, detectCsvSeparator(text, isKnownName), t))
+    if (!readHeader(r, text, detectCsvSeparator(text, isColumnName, isSettingRow), t))
         return r.errors.front();
     std::vector<BrevetHistoryRecord> records;
     std::size_t blank = 0;

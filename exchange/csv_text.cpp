@@ -333,7 +333,7 @@ std::optional<char> takeSeparatorLine(std::string &text)
     return sep;
 }
 
-char detectCsvSeparator(std::string_view text, bool (*isColumnName)(std::string_view))
+char detectCsvSeparator(std::string_view text, bool (*isColumnName)(std::string_view), bool (*isSettingRow)(std::string_view))
 {
     static constexpr std::array<char, 3> kCandidates = { ';', ',', '\t' };
     // The first record that holds anything: its fields under each candidate.
@@ -351,12 +351,11 @@ char detectCsvSeparator(std::string_view text, bool (*isColumnName)(std::string_
             bool blank = std::all_of(r.fields.begin(), r.fields.end(), [](const std::string &f) { return f.empty(); });
             if (blank)
                 continue;
-            // Rows of settings come before the header: the header is the first row whose
-            // first field names a column.
-            if (!isColumnName(r.fields[0]) && &r != &records.back())
+            // Rows of settings come before the header.
+            if (isSettingRow && isSettingRow(csvFieldValue(r.fields[0])))
                 continue;
             for (const std::string &f : r.fields)
-                if (isColumnName(f))
+                if (isColumnName(csvFieldValue(f)))
                     ++names;
             fields = static_cast<int>(r.fields.size());
             break;

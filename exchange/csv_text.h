@@ -52,11 +52,12 @@ DecodedCsv decodeCsvBytes(std::string_view bytes, std::optional<CsvEncoding> for
 // A first line "sep=X" (which some spreadsheets write) names the separator: answers it and
 // removes the line from `text`.
 std::optional<char> takeSeparatorLine(std::string &text);
-// The separator of a text, found on its first record: the candidate (";", "," or tab) that
-// splits it into the most fields that `isColumnName` accepts, then the one that splits it
-// into the most fields; when no candidate splits it, the one found least in the whole
-// text (";" first).
-char detectCsvSeparator(std::string_view text, bool (*isColumnName)(std::string_view));
+// The separator of a text, found on its first record (rows of settings, whose first field
+// `isSettingRow` accepts, skipped): the candidate (";", "," or tab) that splits it into the
+// most fields that `isColumnName` accepts, then the one that splits it into the most fields;
+// when no candidate splits it, the one found least in the whole text (";" first).
+char detectCsvSeparator(std::string_view text, bool (*isColumnName)(std::string_view),
+    bool (*isSettingRow)(std::string_view) = nullptr);
 
 struct CsvRecord
 {
