@@ -10,6 +10,7 @@
 #include "session/brevet_history_commands.h"
 #include "session/card_views.h"
 #include "session/classification_bank_commands.h"
+#include "session/csv_commands.h"
 #include "session/offerer_bank_commands.h"
 #include "session/selection_commands.h"
 #include "session/student_commands.h"
@@ -157,6 +158,11 @@ void newCardFile(Workspace &ws)
 
 bool loadCardFile(Workspace &ws, const std::string &path)
 {
+    // A spreadsheet's table is no card file: the user is shown the command that reads it.
+    if (std::optional<std::string> csv = csvFileOpenedAsCardFile(path)) {
+        ws.platform.messageBox(MessageOwner::MainWindow, *csv, path, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
     // A save interrupted between its renames is completed first, so that the card file and
     // its companions read are one version.
     if (const int e = completeInterruptedSave(path)) {

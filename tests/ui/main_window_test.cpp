@@ -66,7 +66,7 @@ TEST(MainWindowStartUp, ShowsOneEmptyCardWithTheInitialMenuStates)
         EXPECT_EQ(a->isEnabled(), !grayed.count(id)) << id;
         EXPECT_EQ(a->isChecked(), id == cmd::AutoNumbering || id == cmd::LevelField) << id;
     }
-    EXPECT_EQ(items, 53); // every item of the menu, none twice
+    EXPECT_EQ(items, 55); // every item of the menu, none twice
     EXPECT_EQ(w.action(cmd::DataEntryMode)->text(), QString::fromUtf8("&Mode Saisie\tF9"));
     EXPECT_EQ(w.action(cmd::PrintLabels)->text(), QString::fromUtf8("Impression des &étiquettes"));
 
