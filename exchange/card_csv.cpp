@@ -314,7 +314,9 @@ bool readRow(Reader &r, const Table &t, const CsvRecord &rec, CardTexts &card, B
         std::string &v = *value;
         const std::string &name = columnNames()[static_cast<std::size_t>(column)];
         if (v.find('\0') != std::string::npos) {
-            r.error(rec.row, at, "le champ « " + name + " » contient un caractère nul");
+            r.error(rec.row, at,
+                column == ColumnOfferers ? std::string("un nom d'offreur contient un caractère nul")
+                                         : "le champ « " + name + " » contient un caractère nul");
             continue;
         }
         if (column <= kFieldCount) {

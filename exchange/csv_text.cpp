@@ -119,15 +119,36 @@ bool utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string &out)
     return true;
 }
 
-// A text holds no zero byte and no control character but tab, line feed and carriage return.
+// UTF-16 without a byte order mark: the zero bytes of its Latin letters all fall on one side.
+std::optional<CsvEncoding> utf16WithoutMark(std::string_view bytes)
+{
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    std::size_t even = 0, odd = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0')
+            ++(i % 2 ? odd : even);
+    const std::size_t half = bytes.size() / 2;
+    if (even == 0 && odd * 10 >= half * 3)
+        return CsvEncoding::Utf16Le;
+    if (odd == 0 && even * 10 >= half * 3)
+        return CsvEncoding::Utf16Be;
+    return std::nullopt;
+}
+
+// A text, not the bytes of a program's own file: few control characters (zero bytes
+// included) besides tab, line feed and carriage return in its first 4096 characters. A
+// stray one is left to the checks of the fields, which name it.
 bool plainText(std::string_view utf8)
 {
-    for (char ch : utf8) {
+    const std::string_view head = utf8.substr(0, 4096);
+    std::size_t controls = 0;
+    for (char ch : head) {
         const auto c = static_cast<unsigned char>(ch);
-        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
-            return false;
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F)
+            ++controls;
     }
-    return true;
+    return controls <= 3 || controls * 100 <= head.size();
 }
 
 // The bytes Windows-1252 leaves undefined.
@@ -232,21 +253,8 @@ DecodedCsv decodeCsvBytes(std::string_view bytes, std::optional<CsvEncoding> for
             forced = CsvEncoding::Utf8;
         } else if (le || be) {
             forced = CsvEncoding::Utf16;
-        } else if (bytes.find('\0') != std::string_view::npos) {
-            // UTF-16 without a mark: the zero bytes of its Latin letters fall on one side.
-            std::size_t even = 0, odd = 0;
-            for (std::size_t i = 0; i < bytes.size(); ++i)
-                if (bytes[i] == '\0')
-                    ++(i % 2 ? odd : even);
-            const std::size_t half = bytes.size() / 2;
-            if (bytes.size() % 2 == 0 && odd * 10 >= half * 3 && even == 0)
-                forced = CsvEncoding::Utf16Le;
-            else if (bytes.size() % 2 == 0 && even * 10 >= half * 3 && odd == 0)
-                forced = CsvEncoding::Utf16Be;
-            else {
-                d.error = kUnknownEncoding;
-                return d;
-            }
+        } else if (bytes.find('\0') != std::string_view::npos && utf16WithoutMark(bytes)) {
+            forced = *utf16WithoutMark(bytes);
         } else if (validUtf8(bytes)) {
             forced = CsvEncoding::Utf8;
         } else {
