@@ -7,8 +7,8 @@
 #include "cards/sort_order.h"
 #include "common/ansi.h"
 #include "common/file_lookup.h"
-#include "common/services.h"
 #include "common/safe_file.h"
+#include "common/services.h"
 #include "students/brevet_history.h"
 
 #include <algorithm>
@@ -83,8 +83,8 @@ const char *const kMarkKindRow = "Marque des classes";
 const char *const kClassCodesRow = "Codes des classes";
 const char *const kClassColorsRow = "Couleurs des classes";
 const char *const kLabelsRow = "Étiquettes";
-const std::vector<std::string> kSettingRows = { kSortKeysRow, kClassificationRow, kOfferersBankRow, kHistoryRow,
-    kMarkCharRow, kMarkKindRow, kClassCodesRow, kClassColorsRow, kLabelsRow };
+const std::vector<std::string> kSettingRows = { kSortKeysRow, kClassificationRow, kOfferersBankRow,
+    kHistoryRow, kMarkCharRow, kMarkKindRow, kClassCodesRow, kClassColorsRow, kLabelsRow };
 
 bool isSettingRow(std::string_view name)
 {
@@ -100,7 +100,8 @@ std::string colourText(std::uint32_t c)
 {
     char buf[16];
     if (c >> 24)
-        std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, c >> 24);
+        std::snprintf(
+            buf, sizeof buf, "#%02X%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, c >> 24);
     else
         std::snprintf(buf, sizeof buf, "#%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     return buf;
@@ -181,7 +182,8 @@ std::string cellLines(std::string_view text)
 // Whether a student's history file name is a plain file name: no folder, not "." or "..".
 bool plainFileName(std::string_view name)
 {
-    return !name.empty() && name.find_first_of("/\\:") == std::string_view::npos && name != "." && name != "..";
+    return !name.empty() && name.find_first_of("/\\:") == std::string_view::npos && name != "."
+        && name != "..";
 }
 
 // ---------------------------------------------------------------- reading the table
@@ -199,16 +201,21 @@ struct Reader
 {
     std::vector<std::string> errors;
 
-    void error(std::size_t row, const std::string &message) { errors.push_back("ligne " + std::to_string(row) + " : " + message); }
+    void error(std::size_t row, const std::string &message)
+    {
+        errors.push_back("ligne " + std::to_string(row) + " : " + message);
+    }
     void error(std::size_t row, std::size_t field, const std::string &message)
     {
-        errors.push_back("ligne " + std::to_string(row) + " : " + message + " (colonne " + spreadsheetColumn(field) + ")");
+        errors.push_back(
+            "ligne " + std::to_string(row) + " : " + message + " (colonne " + spreadsheetColumn(field) + ")");
     }
 };
 
 // The value of a field: the text of a ="…" formula, in Windows-1252; nullopt (with the
 // error) when a character has no Windows-1252 form.
-std::optional<std::string> ansiValue(Reader &r, std::size_t row, std::size_t field, std::string_view raw, bool *formula = nullptr)
+std::optional<std::string> ansiValue(
+    Reader &r, std::size_t row, std::size_t field, std::string_view raw, bool *formula = nullptr)
 {
     const std::string utf8 = csvFieldValue(raw, formula);
     std::string ansi = utf8ToAnsi(utf8);
@@ -227,7 +234,8 @@ bool readHeader(Reader &r, std::string_view text, char separator, Table &t)
         return false;
     }
     auto blank = [](const CsvRecord &rec) {
-        return std::all_of(rec.fields.begin(), rec.fields.end(), [](const std::string &f) { return f.empty(); });
+        return std::all_of(
+            rec.fields.begin(), rec.fields.end(), [](const std::string &f) { return f.empty(); });
     };
     std::size_t i = 0;
     for (; i < t.records.size(); ++i) {
@@ -271,7 +279,8 @@ bool readHeader(Reader &r, std::string_view text, char separator, Table &t)
         return false;
     for (int needed : { static_cast<int>(FieldClassCode), static_cast<int>(FieldTitle) })
         if (!t.found[needed]) {
-            r.error(header.row, "colonne « " + columnNames()[static_cast<std::size_t>(needed)]
+            r.error(header.row,
+                "colonne « " + columnNames()[static_cast<std::size_t>(needed)]
                     + " » absente : l'en-tête doit nommer au moins « Cote » et « Intitulé »");
             ok = false;
         }
@@ -289,7 +298,8 @@ bool readRow(Reader &r, const Table &t, const CsvRecord &rec, CardTexts &card, B
     }
     for (std::size_t f = columns; f < rec.fields.size(); ++f)
         if (!rec.fields[f].empty()) {
-            r.error(rec.row, countText(rec.fields.size(), "champ") + " au lieu de " + std::to_string(columns));
+            r.error(
+                rec.row, countText(rec.fields.size(), "champ") + " au lieu de " + std::to_string(columns));
             return false;
         }
     card.line = rec.row;
@@ -330,7 +340,8 @@ bool readRow(Reader &r, const Table &t, const CsvRecord &rec, CardTexts &card, B
             }
             if (v.size() > fieldSize(column) - 1u) {
                 r.error(rec.row, at,
-                    "le champ « " + name + " » a plus de " + std::to_string(fieldSize(column) - 1) + " caractères");
+                    "le champ « " + name + " » a plus de " + std::to_string(fieldSize(column) - 1)
+                        + " caractères");
                 continue;
             }
             switch (column) {
@@ -339,7 +350,8 @@ bool readRow(Reader &r, const Table &t, const CsvRecord &rec, CardTexts &card, B
                 break;
             case FieldCount:
                 if (!allDigits(v)) {
-                    r.error(rec.row, at, "« " + ansiToUtf8(v) + " » n'est pas un nombre (« Nombre » : de 0 à 999)");
+                    r.error(rec.row, at,
+                        "« " + ansiToUtf8(v) + " » n'est pas un nombre (« Nombre » : de 0 à 999)");
                     continue;
                 }
                 break;
@@ -348,7 +360,8 @@ bool readRow(Reader &r, const Table &t, const CsvRecord &rec, CardTexts &card, B
                 std::string trimmed = v;
                 trimRight(trimmed);
                 v = trimmed == "pr\xE9par\xE9" ? std::string(kAvailablePrepared) : trimmed;
-                if (v != kAvailable && v != kUnavailable && v != kAvailablePrepared && v != kAvailableBrevete) {
+                if (v != kAvailable && v != kUnavailable && v != kAvailablePrepared
+                    && v != kAvailableBrevete) {
                     r.error(rec.row, at,
                         "disponibilité « " + ansiToUtf8(v)
                             + " » inconnue : « disponible », « indisponible », « préparé » ou « breveté »");
@@ -391,7 +404,8 @@ bool readRow(Reader &r, const Table &t, const CsvRecord &rec, CardTexts &card, B
                 break;
             for (std::size_t start = 0;;) {
                 const std::size_t semi = v.find(';', start);
-                card.offerers.push_back(trim(v.substr(start, semi == std::string::npos ? semi : semi - start)));
+                card.offerers.push_back(
+                    trim(v.substr(start, semi == std::string::npos ? semi : semi - start)));
                 if (semi == std::string::npos)
                     break;
                 start = semi + 1;
@@ -409,7 +423,8 @@ bool readRow(Reader &r, const Table &t, const CsvRecord &rec, CardTexts &card, B
                 r.error(rec.row, at, "le texte « " + name + " » a plus de 1000 caractères");
                 break;
             }
-            setFixedText(column == ColumnLearningMethods ? history.learningMethods : history.validationTests, lines);
+            setFixedText(
+                column == ColumnLearningMethods ? history.learningMethods : history.validationTests, lines);
             break;
         }
         case ColumnBrevetCount:
@@ -419,7 +434,9 @@ bool readRow(Reader &r, const Table &t, const CsvRecord &rec, CardTexts &card, B
                 break;
             std::optional<std::uint32_t> n = decimal(v, 65535);
             if (!n) {
-                r.error(rec.row, at, "« " + name + " » : « " + shownText(ansiToUtf8(v)) + " » n'est pas un nombre de 0 à 65535");
+                r.error(rec.row, at,
+                    "« " + name + " » : « " + shownText(ansiToUtf8(v))
+                        + " » n'est pas un nombre de 0 à 65535");
                 break;
             }
             const auto n16 = static_cast<std::uint16_t>(*n);
@@ -461,7 +478,8 @@ bool readRow(Reader &r, const Table &t, const CsvRecord &rec, CardTexts &card, B
                 + " » (« breveté » ou « préparé » attendu)");
     else if (student.empty() && prepared)
         r.error(rec.row, availabilityField ? availabilityField : studentField,
-            "la disponibilité « " + ansiToUtf8(availability) + " » demande l'élève qui prépare le brevet (« Obtenu par »)");
+            "la disponibilité « " + ansiToUtf8(availability)
+                + " » demande l'élève qui prépare le brevet (« Obtenu par »)");
     if (!student.empty()) {
         setFixedText(history.studentFile, student);
         history.studentEntry = card.studentEntry;
@@ -470,7 +488,8 @@ bool readRow(Reader &r, const Table &t, const CsvRecord &rec, CardTexts &card, B
 }
 
 // The settings rows: the header record of the new file. Answers whether class settings were given.
-bool readSettings(Reader &r, const Table &t, HeaderRecord &h, std::uint8_t &markKind, const std::string &cardFilePath)
+bool readSettings(
+    Reader &r, const Table &t, HeaderRecord &h, std::uint8_t &markKind, const std::string &cardFilePath)
 {
     auto values = [&](const char *name, std::vector<std::string> &out) -> const CsvRecord * {
         auto it = t.settings.find(name);
@@ -488,7 +507,9 @@ bool readSettings(Reader &r, const Table &t, HeaderRecord &h, std::uint8_t &mark
         if (const CsvRecord *rec = values(name, v)) {
             const std::string ansi = v.empty() ? std::string() : utf8ToAnsi(v[0]);
             if (v.size() != 1 || ansi.size() > 12 || !plainFileName(ansi))
-                r.error(rec->row, 2, "« " + std::string(name) + " » : un nom de fichier sans dossier, de 12 caractères au plus");
+                r.error(rec->row, 2,
+                    "« " + std::string(name)
+                        + " » : un nom de fichier sans dossier, de 12 caractères au plus");
             else
                 setFixedText(field, ansi);
         }
@@ -558,13 +579,14 @@ bool readSettings(Reader &r, const Table &t, HeaderRecord &h, std::uint8_t &mark
 }
 
 // Reads the table's card rows: cards in row order with their history records.
-bool readCards(Reader &r, const Table &t, std::vector<CardTexts> &cards, std::vector<BrevetHistoryRecord> &records,
-    std::size_t &blankRows)
+bool readCards(Reader &r, const Table &t, std::vector<CardTexts> &cards,
+    std::vector<BrevetHistoryRecord> &records, std::size_t &blankRows)
 {
     for (std::size_t i = t.headerIndex + 1; i < t.records.size(); ++i) {
         const CsvRecord &rec = t.records[i];
         // A blank row (a spreadsheet's empty line, or a row of separators) is no card.
-        if (std::all_of(rec.fields.begin(), rec.fields.end(), [](const std::string &f) { return f.empty(); })) {
+        if (std::all_of(
+                rec.fields.begin(), rec.fields.end(), [](const std::string &f) { return f.empty(); })) {
             ++blankRows;
             continue;
         }
@@ -709,7 +731,8 @@ CsvExport exportCardsCsv(const CardList &list, const std::vector<const CardRecor
     return out;
 }
 
-CsvImport importCardsCsv(std::string_view bytes, const std::string &cardFilePath, const CsvImportOptions &options)
+CsvImport importCardsCsv(
+    std::string_view bytes, const std::string &cardFilePath, const CsvImportOptions &options)
 {
     CsvImport result;
     Reader r;
@@ -774,7 +797,8 @@ CsvImport importCardsCsv(std::string_view bytes, const std::string &cardFilePath
             }
             c.sequenceNo = static_cast<std::uint16_t>(nextSequence++);
         }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return *rows[a].sequenceNo < *rows[b].sequenceNo; });
+    std::stable_sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return *rows[a].sequenceNo < *rows[b].sequenceNo; });
     std::unordered_map<std::string, std::size_t> numbers;
     for (CardTexts &c : rows) {
         const bool automatic = c.fields[FieldNumber].empty();
@@ -782,8 +806,9 @@ CsvImport importCardsCsv(std::string_view bytes, const std::string &cardFilePath
         auto [it, fresh] = numbers.emplace(number, c.line);
         if (!fresh)
             r.error(c.line, numberField ? numberField : 1,
-                std::string(automatic ? "le numéro automatique « " : "le numéro « ") + shownText(ansiToUtf8(number))
-                    + " » est déjà celui de la ligne " + std::to_string(it->second));
+                std::string(automatic ? "le numéro automatique « " : "le numéro « ")
+                    + shownText(ansiToUtf8(number)) + " » est déjà celui de la ligne "
+                    + std::to_string(it->second));
     }
 
     if (r.errors.empty() && rows.empty())
@@ -813,7 +838,9 @@ CsvImport importCardsCsv(std::string_view bytes, const std::string &cardFilePath
         // The classification bank of the folder, when there is one, gives the class marks
         // that Tavorne would apply at the first opening.
         ClassificationBank bank;
-        if (readClassificationBank(resolveExisting(folderOf(cardFilePath), std::string(fixedText(h.classificationBankName))), bank)
+        if (readClassificationBank(
+                resolveExisting(folderOf(cardFilePath), std::string(fixedText(h.classificationBankName))),
+                bank)
             == ClassificationStatus::Ok)
             applyClassification(result.list, bank);
     }
@@ -906,8 +933,8 @@ std::vector<std::string> newCardFilePaths(const std::string &path)
     return { path, companionPath(path, '1'), companionPath(path, '2'), createdHistoryFilePath(path) };
 }
 
-bool writeNewCardFiles(const std::string &path, CardList &list, const std::vector<BrevetHistoryRecord> &history,
-    std::string &error)
+bool writeNewCardFiles(const std::string &path, CardList &list,
+    const std::vector<BrevetHistoryRecord> &history, std::string &error)
 {
     const std::vector<std::string> paths = newCardFilePaths(path);
     const std::string &historyPath = paths[3];

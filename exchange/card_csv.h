@@ -67,7 +67,8 @@ struct CsvImport
 // Reads a CSV file's bytes into a new card file to be written at `cardFilePath`. When the
 // table carries no class settings, the classification bank "stdclass.tcs" of that folder
 // (when there is one) gives the class colours, codes and marks.
-CsvImport importCardsCsv(std::string_view bytes, const std::string &cardFilePath, const CsvImportOptions &options);
+CsvImport importCardsCsv(
+    std::string_view bytes, const std::string &cardFilePath, const CsvImportOptions &options);
 
 // The cards of a CSV text read without settings rows or checks beyond those of the texts'
 // sizes, for the demo's own sources: one CardTexts per row. Answers the first fault, or nullopt.
@@ -82,8 +83,8 @@ std::string importSummary(const CsvImport &import);
 // Writes a new card file, its two companions and its history file (one record per sequence
 // number up to the last card's: `history[n]` when given, else an empty record); none of
 // them may exist. On failure nothing is left behind and `error` says what failed.
-bool writeNewCardFiles(const std::string &path, CardList &list, const std::vector<BrevetHistoryRecord> &history,
-    std::string &error);
+bool writeNewCardFiles(const std::string &path, CardList &list,
+    const std::vector<BrevetHistoryRecord> &history, std::string &error);
 // The files writeNewCardFiles writes for a card file: the card file, its two companions and its history.
 std::vector<std::string> newCardFilePaths(const std::string &path);
 

@@ -221,7 +221,8 @@ std::optional<std::string> recognisedNonCsvFile(std::string_view bytes)
     if (startsWith(bytes, "PK\x03\x04")) {
         if (bytes.find("mimetypeapplication/vnd.oasis.opendocument.spreadsheet") != std::string_view::npos)
             return "fichier OpenDocument (.ods) : enregistrez-le en CSV";
-        if (bytes.find("xl/") != std::string_view::npos || bytes.find("[Content_Types].xml") != std::string_view::npos)
+        if (bytes.find("xl/") != std::string_view::npos
+            || bytes.find("[Content_Types].xml") != std::string_view::npos)
             return "fichier Excel (.xlsx) : enregistrez-le en CSV";
         return "fichier compressé (.zip) : ce n'est pas un fichier CSV";
     }
@@ -341,7 +342,8 @@ std::optional<char> takeSeparatorLine(std::string &text)
     return sep;
 }
 
-char detectCsvSeparator(std::string_view text, bool (*isColumnName)(std::string_view), bool (*isSettingRow)(std::string_view))
+char detectCsvSeparator(
+    std::string_view text, bool (*isColumnName)(std::string_view), bool (*isSettingRow)(std::string_view))
 {
     static constexpr std::array<char, 3> kCandidates = { ';', ',', '\t' };
     // The first record that holds anything: its fields under each candidate.
@@ -356,7 +358,8 @@ char detectCsvSeparator(std::string_view text, bool (*isColumnName)(std::string_
         parseCsvText(head, kCandidates[k], records, error);
         int names = 0, fields = 0;
         for (const CsvRecord &r : records) {
-            bool blank = std::all_of(r.fields.begin(), r.fields.end(), [](const std::string &f) { return f.empty(); });
+            bool blank = std::all_of(
+                r.fields.begin(), r.fields.end(), [](const std::string &f) { return f.empty(); });
             if (blank)
                 continue;
             // Rows of settings come before the header.
@@ -390,12 +393,14 @@ char detectCsvSeparator(std::string_view text, bool (*isColumnName)(std::string_
     return kCandidates[fewest];
 }
 
-bool parseCsvText(std::string_view text, char separator, std::vector<CsvRecord> &records, CsvSyntaxError &error)
+bool parseCsvText(
+    std::string_view text, char separator, std::vector<CsvRecord> &records, CsvSyntaxError &error)
 {
     records.clear();
     std::size_t i = 0;
     std::size_t row = 1;
-    auto atRecordEnd = [&](std::size_t at) { return at >= text.size() || text[at] == '\n' || text[at] == '\r'; };
+    auto atRecordEnd
+        = [&](std::size_t at) { return at >= text.size() || text[at] == '\n' || text[at] == '\r'; };
     while (i < text.size()) {
         CsvRecord record;
         record.row = row;
@@ -476,9 +481,10 @@ bool spreadsheetWouldConvert(std::string_view t)
     // An error value: "#N/A", "#VALEUR!", "#NOM?" …
     if (first == '#')
         return t == "#N/A" || last == '!' || last == '?';
-    if ((first >= '0' && first <= '9') || std::string_view("=+-@.,($%'").find(static_cast<char>(first)) != std::string_view::npos)
-        return !(t.find_first_of("\r\n") != std::string_view::npos && first != '=' && first != '+' && first != '-'
-            && first != '@');
+    if ((first >= '0' && first <= '9')
+        || std::string_view("=+-@.,($%'").find(static_cast<char>(first)) != std::string_view::npos)
+        return !(t.find_first_of("\r\n") != std::string_view::npos && first != '=' && first != '+'
+            && first != '-' && first != '@');
     if (startsWith(t, "\xE2\x82\xAC") || startsWith(t, "\xC2\xA3")) // €, £
         return true;
     const std::string l = lower(t);
@@ -584,7 +590,8 @@ std::string shownText(std::string_view utf8, std::size_t limit)
 
 std::string countText(std::size_t n, std::string_view singular, std::string_view plural)
 {
-    std::string noun(n <= 1 ? singular : (plural.empty() ? std::string(singular) + "s" : std::string(plural)));
+    std::string noun(
+        n <= 1 ? singular : (plural.empty() ? std::string(singular) + "s" : std::string(plural)));
     return std::to_string(n) + " " + noun;
 }
 

@@ -75,7 +75,8 @@ struct CsvSyntaxError
 // Parses a whole CSV text (RFC 4180 with the given separator): quoted fields may hold the
 // separator, quotes ("" for one) and line breaks; LF, CR LF or CR alone end a record; an
 // empty last line is no record. Answers false with the first syntax error.
-bool parseCsvText(std::string_view text, char separator, std::vector<CsvRecord> &records, CsvSyntaxError &error);
+bool parseCsvText(
+    std::string_view text, char separator, std::vector<CsvRecord> &records, CsvSyntaxError &error);
 
 // One field written for a spreadsheet: a text that a spreadsheet would read as a number, a
 // date, a truth value or a formula ("007", "1E5", "01/02/2024", "=1+1", leading or trailing

@@ -1,6 +1,6 @@
 // The CSV import of tavorne-tool: the input is the CSV text. The cards it gives are built
-// into a new card file as import-csv builds them (with their history file), written, opened with the Open command,
-// exported and imported again, walked, saved and read back.
+// into a new card file as import-csv builds them (with their history file), written, opened with the Open
+// command, exported and imported again, walked, saved and read back.
 #include "fuzz/fuzz_support.h"
 
 #include "exchange/card_csv.h"
@@ -29,12 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(!import.errors.empty(), "a refused import says why");
         return 0;
     }
-    check(import.list.cardCount >= 1 && import.list.cardCount <= 65535, "an accepted import holds 1 to 65535 cards");
+    check(import.list.cardCount >= 1 && import.list.cardCount <= 65535,
+        "an accepted import holds 1 to 65535 cards");
 
     // What import-csv writes: a new card file and its history file.
     const std::size_t cards = import.list.cardCount;
     std::string error;
-    check(writeNewCardFiles(path, import.list, import.history, error), "an imported card file can be written");
+    check(
+        writeNewCardFiles(path, import.list, import.history, error), "an imported card file can be written");
 
     Session s;
     check(openWithCommand(s, path), "an imported card file opens");
@@ -47,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(again.ok, "an export imports again");
     check(again.list.cardCount == cards, "an export holds every card");
     const CardRecord *b = again.list.firstCard();
-    for (const CardRecord *a = s.ws.cards.firstCard(); a && b; a = CardList::nextInFile(a), b = CardList::nextInFile(b))
+    for (const CardRecord *a = s.ws.cards.firstCard(); a && b;
+         a = CardList::nextInFile(a), b = CardList::nextInFile(b))
         for (int f = 1; f <= kFieldCount; ++f)
             check(fieldView(*a, f) == fieldView(*b, f), "a field reads back as exported");
     walkCardFile(s);

@@ -2,9 +2,9 @@
 
 #include "cards/availability.h"
 #include "cards/card_file.h"
+#include "exchange/card_building.h"
 #include "session/brevet_history_commands.h"
 #include "students/brevet_history.h"
-#include "exchange/card_building.h"
 
 #include "cards/sort_order.h"
 #include "search/selection.h"

@@ -7,10 +7,11 @@
 #include "banks/classification_records.h"
 #include "banks/offerers_bank_records.h"
 #include "cards/card_file.h"
+#include "common/ansi.h"
+#include "exchange/card_csv.h"
 #include "groups/group_file.h"
 #include "students/brevet_history.h"
 #include "students/student_records.h"
-#include "exchange/card_csv.h"
 #include "tools/commands.h"
 #include "tools/tool_support.h"
 
@@ -99,9 +100,9 @@ void cardFileInputs(Corpus &corpus)
         = joined({ sample.offerers, sample.links.substr(0, sample.links.size() - 5), sample.cards });
 
     std::vector<CardTexts> cards = { cardTexts("lecture",
-                                               "Fran\xE7"
-                                               "ais",
-                                               { "Mairie" }),
+                                         "Fran\xE7"
+                                         "ais",
+                                         { "Mairie" }),
         cardTexts("Lecture", "Sport"),
         cardTexts("ABC",
             "Fran\xE7"
@@ -401,9 +402,9 @@ void csvInputs(Corpus &corpus)
 {
     auto &c = corpus["csv_import"];
     std::vector<CardTexts> cards = { cardTexts("Lecture \xE0 voix haute",
-                                               "Fran\xE7"
-                                               "ais",
-                                               { "Mairie", "Club" }),
+                                         "Fran\xE7"
+                                         "ais",
+                                         { "Mairie", "Club" }),
         cardTexts("Calcul, mental", "Maths"), cardTexts("Natation \"50 m\"", "Sport", { "Club" }) };
     CardList list;
     buildCardList(list, cards, "x.tvg");
@@ -411,6 +412,23 @@ void csvInputs(Corpus &corpus)
     const std::string exported = exportCardsCsv(list, sortedCards(list), {}, CsvExportOptions {}).bytes;
     c["exported"] = exported;
     c["with_byte_order_mark"] = "\xEF\xBB\xBF" + exported;
+    // The same table as spreadsheets save it: commas in Windows-1252, tabs in UTF-16.
+    c["commas_windows_1252"] = exportCardsCsv(
+        list, sortedCards(list), {}, CsvExportOptions { ',', CsvEncoding::Windows1252, false })
+                                   .bytes;
+    {
+        const std::string tabs
+            = exportCardsCsv(list, sortedCards(list), {}, CsvExportOptions { '\t', CsvEncoding::Utf8, false })
+                  .bytes;
+        std::string utf16 = "\xFF\xFE";
+        for (char ch : utf8ToAnsi(tabs)) {
+            utf16 += ch;
+            utf16 += '\0';
+        }
+        c["tabs_utf16"] = utf16;
+    }
+    c["refused_values"] = "Cote;Intitul\xC3\xA9;Disponibilit\xC3\xA9;Ann\xC3\xA9"
+                          "e;Nombre\r\nA;B;Disponible;abcd;x\r\n;;;;\r\n";
     c["few_columns"] = "Intitul\xC3\xA9,Index1\nPremier brevet,Sport\n\"Deux\nlignes\",Fran\xC3\xA7"
                        "ais\n";
     c["unknown_column"] = "Intitul\xC3\xA9,Couleur\nA,B\n";

@@ -54,7 +54,8 @@ std::string lines(const std::string &report)
 
 void refuse(Workspace &ws, const std::string &text)
 {
-    ws.platform.messageBox(MessageOwner::MainWindow, text, kImportRefused, MessageIcon::Exclamation, MessageButtons::Ok);
+    ws.platform.messageBox(
+        MessageOwner::MainWindow, text, kImportRefused, MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 } // namespace
@@ -63,8 +64,9 @@ std::optional<std::string> csvFileOpenedAsCardFile(const std::string &path)
 {
     if (!endsWithIgnoringCase(path, ".csv"))
         return std::nullopt;
-    return std::string("Chargement impossible\r\nCe fichier est un tableau CSV, pas un fichier de fiches :\r\n"
-                       "« Fichier », « Importer un fichier CSV… » en fait un fichier de fiches");
+    return std::string(
+        "Chargement impossible\r\nCe fichier est un tableau CSV, pas un fichier de fiches :\r\n"
+        "« Fichier », « Importer un fichier CSV… » en fait un fichier de fiches");
 }
 
 void importCsvFile(Workspace &ws)
@@ -94,8 +96,10 @@ void importCsvFile(Workspace &ws)
     for (const std::string &p : newCardFilePaths(cardPath)) {
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(p, ec))) {
-            refuse(ws, "Le fichier " + p + " existe déjà.\r\nL'importation écrit un nouveau fichier de fiches : "
-                       "choisissez un autre nom.");
+            refuse(ws,
+                "Le fichier " + p
+                    + " existe déjà.\r\nL'importation écrit un nouveau fichier de fiches : "
+                      "choisissez un autre nom.");
             return;
         }
     }
@@ -115,7 +119,8 @@ void importCsvFile(Workspace &ws)
     const bool written = import.ok && writeNewCardFiles(cardPath, import.list, import.history, failure);
     ws.platform.setWaitCursor(false);
     if (!import.ok) {
-        refuse(ws, "Le fichier " + csvPath + " n'est pas importé, rien n'est écrit :\r\n"
+        refuse(ws,
+            "Le fichier " + csvPath + " n'est pas importé, rien n'est écrit :\r\n"
                 + lines(importReport(import, kShownErrors)));
         return;
     }
@@ -138,7 +143,8 @@ void importCsvFile(Workspace &ws)
         report += "\r\n(" + countText(import.blankRows, "ligne vide ignorée", "lignes vides ignorées") + ")";
     for (const std::string &w : import.warnings)
         report += "\r\n" + w;
-    ws.platform.messageBox(MessageOwner::MainWindow, report, kImportCaption, MessageIcon::Information, MessageButtons::Ok);
+    ws.platform.messageBox(
+        MessageOwner::MainWindow, report, kImportCaption, MessageIcon::Information, MessageButtons::Ok);
 }
 
 void exportCsvFile(Workspace &ws)
@@ -171,7 +177,8 @@ void exportCsvFile(Workspace &ws)
     std::string report = countText(out.cards, "fiche exportée", "fiches exportées") + "\r\ndans " + csvPath;
     for (const std::string &w : out.warnings)
         report += "\r\n" + w;
-    ws.platform.messageBox(MessageOwner::MainWindow, report, kExportCaption, MessageIcon::Information, MessageButtons::Ok);
+    ws.platform.messageBox(
+        MessageOwner::MainWindow, report, kExportCaption, MessageIcon::Information, MessageButtons::Ok);
 }
 
 } // namespace tav

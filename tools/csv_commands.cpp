@@ -79,7 +79,8 @@ int runImportCsv(const Args &args, std::istream &in)
     std::string error;
     if (!parseArgs(args, { "separator", "encoding" }, false, p, error)) {
         if (error.find("--force") != std::string::npos)
-            return usage("import-csv n'écrase jamais un fichier : donnez le nom d'un nouveau fichier de fiches");
+            return usage(
+                "import-csv n'écrase jamais un fichier : donnez le nom d'un nouveau fichier de fiches");
         return usage(error);
     }
     if (p.positional.size() != 1)
@@ -102,7 +103,8 @@ int runImportCsv(const Args &args, std::istream &in)
     // A new file only: neither the card file nor its companions or history may exist.
     for (const std::string &target : newCardFilePaths(path))
         if (std::filesystem::exists(std::filesystem::symlink_status(target)))
-            return fail("le fichier " + target + " existe déjà : import-csv écrit un nouveau fichier de fiches");
+            return fail(
+                "le fichier " + target + " existe déjà : import-csv écrit un nouveau fichier de fiches");
 
     CsvImport import = importCardsCsv(readAll(in), path, options);
     if (!import.ok) {
@@ -112,7 +114,8 @@ int runImportCsv(const Args &args, std::istream &in)
         while (start <= report.size()) {
             std::size_t end = report.find('\n', start);
             std::string line = report.substr(start, end == std::string::npos ? end : end - start);
-            std::cerr << "tavorne-tool : " << (line.rfind("ligne ", 0) == 0 ? kStdin + ", " : "") << line << '\n';
+            std::cerr << "tavorne-tool : " << (line.rfind("ligne ", 0) == 0 ? kStdin + ", " : "") << line
+                      << '\n';
             if (end == std::string::npos)
                 break;
             start = end + 1;

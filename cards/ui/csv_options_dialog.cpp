@@ -38,7 +38,8 @@ CsvOptionsDialog::CsvOptionsDialog(const CsvImportOptions &options, QWidget *par
     setWindowTitle(QStringLiteral("Importer un fichier CSV"));
     QGroupBox *sep = group(QStringLiteral("Séparateur des colonnes"), this);
     separators_ = { addChoice(QStringLiteral("&Trouvé dans le fichier"), 101, sep),
-        addChoice(QStringLiteral("&Point-virgule ( ; )"), 102, sep), addChoice(QStringLiteral("&Virgule ( , )"), 103, sep),
+        addChoice(QStringLiteral("&Point-virgule ( ; )"), 102, sep),
+        addChoice(QStringLiteral("&Virgule ( , )"), 103, sep),
         addChoice(QStringLiteral("Ta&bulation"), 104, sep) };
     QGroupBox *enc = group(QStringLiteral("Encodage des caractères"), this);
     encodings_ = { addChoice(QStringLiteral("T&rouvé dans le fichier"), 111, enc),
@@ -51,7 +52,9 @@ CsvOptionsDialog::CsvOptionsDialog(const CsvImportOptions &options, QWidget *par
     separators_[s]->setChecked(true);
     std::size_t e = 0;
     if (options.encoding)
-        e = *options.encoding == CsvEncoding::Utf8 ? 1 : *options.encoding == CsvEncoding::Windows1252 ? 2 : 3;
+        e = *options.encoding == CsvEncoding::Utf8          ? 1
+            : *options.encoding == CsvEncoding::Windows1252 ? 2
+                                                            : 3;
     encodings_[e]->setChecked(true);
     finish({ sep, enc });
 }
@@ -70,16 +73,21 @@ CsvOptionsDialog::CsvOptionsDialog(
     (selection && selectionAvailable ? selectionOnly_ : wholeFile_)->setChecked(true);
     QGroupBox *sep = group(QStringLiteral("Séparateur des colonnes"), this);
     separators_ = { addChoice(QStringLiteral("&Point-virgule ( ; )"), 102, sep),
-        addChoice(QStringLiteral("&Virgule ( , )"), 103, sep), addChoice(QStringLiteral("Ta&bulation"), 104, sep) };
+        addChoice(QStringLiteral("&Virgule ( , )"), 103, sep),
+        addChoice(QStringLiteral("Ta&bulation"), 104, sep) };
     QGroupBox *enc = group(QStringLiteral("Encodage des caractères"), this);
     encodings_ = { addChoice(QStringLiteral("&UTF-8 avec BOM (tableurs)"), 112, enc),
-        addChoice(QStringLiteral("UTF-8 sans BO&M"), 115, enc), addChoice(QStringLiteral("&Windows-1252"), 113, enc) };
+        addChoice(QStringLiteral("UTF-8 sans BO&M"), 115, enc),
+        addChoice(QStringLiteral("&Windows-1252"), 113, enc) };
     std::size_t s = 0;
     for (std::size_t k = 0; k < 3; ++k)
         if (options.separator == kSeparators[k])
             s = k;
     separators_[s]->setChecked(true);
-    encodings_[options.encoding == CsvEncoding::Windows1252 ? 2 : options.byteOrderMark ? 0 : 1]->setChecked(true);
+    encodings_[options.encoding == CsvEncoding::Windows1252 ? 2
+            : options.byteOrderMark                         ? 0
+                                                            : 1]
+        ->setChecked(true);
     finish({ which, sep, enc });
 }
 

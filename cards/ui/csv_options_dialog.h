@@ -20,7 +20,8 @@ public:
     // The import's options.
     explicit CsvOptionsDialog(const CsvImportOptions &options, QWidget *parent);
     // The export's options; "La sélection en cours" is offered when `selectionAvailable`.
-    CsvOptionsDialog(const CsvExportOptions &options, bool selection, bool selectionAvailable, QWidget *parent);
+    CsvOptionsDialog(
+        const CsvExportOptions &options, bool selection, bool selectionAvailable, QWidget *parent);
 
     CsvImportOptions importOptions() const;
     CsvExportOptions exportOptions() const;
@@ -33,7 +34,8 @@ private:
     QRadioButton *wholeFile_ = nullptr;
     QRadioButton *selectionOnly_ = nullptr;
     std::vector<QRadioButton *> separators_; // found, ";", ",", tab (import); ";", ",", tab (export)
-    std::vector<QRadioButton *> encodings_; // found, UTF-8, Windows-1252, UTF-16 (import); UTF-8 with BOM, UTF-8, Windows-1252 (export)
+    std::vector<QRadioButton *> encodings_; // found, UTF-8, Windows-1252, UTF-16 (import); UTF-8 with BOM,
+                                            // UTF-8, Windows-1252 (export)
     bool export_ = false;
 };
 

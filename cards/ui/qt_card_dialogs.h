@@ -1,8 +1,8 @@
 #pragma once
 // The Qt implementation of the card file's dialogs the core runs (ws.dialogs): "Atteindre la
 // fiche", "Classement des fiches", "Suppression d'une fiche", "Renseignements
-// complémentaires" and the options of the CSV import and export. Each call shows its dialog modally, owned by the window given at
-// construction:
+// complémentaires" and the options of the CSV import and export. Each call shows its dialog modally, owned by
+// the window given at construction:
 //
 //     QtCardDialogs cardDialogs(mainWindow);
 //     Workspace workspace(platform, screen, cardDialogs, otherDialogs);

@@ -87,7 +87,8 @@ TEST_F(CsvCommandsTest, ImportAsksTheQuestionsOfNewThenOpensTheNewFile)
     EXPECT_EQ(ws.currentPath, dir.file("fiches.tvg"));
     EXPECT_EQ(ws.cards.cardCount, 3u);
     EXPECT_EQ(screen.title, "Tavornex  [" + dir.file("fiches.tvg") + "]");
-    EXPECT_EQ(files(), (std::vector<std::string> { "fiches.csv", "fiches.tv0", "fiches.tv1", "fiches.tv2", "fiches.tvg" }));
+    EXPECT_EQ(files(),
+        (std::vector<std::string> { "fiches.csv", "fiches.tv0", "fiches.tv1", "fiches.tv2", "fiches.tvg" }));
     BrevetHistoryRecord record;
     ASSERT_TRUE(readHistoryRecordAt(dir.file("fiches.tv0"), 1, record));
     EXPECT_EQ(fixedText(record.studentFile), "ELEVEA.CM2");
@@ -130,7 +131,8 @@ TEST_F(CsvCommandsTest, ARefusedTableWritesNothingAndListsItsErrors)
     EXPECT_EQ(m.caption, "Importation impossible");
     EXPECT_EQ(m.icon, MessageIcon::Exclamation);
     EXPECT_NE(m.text.find("n'est pas importé, rien n'est écrit"), std::string::npos) << m.text;
-    EXPECT_NE(m.text.find("\r\nligne 2 : « an » n'est pas une année de quatre chiffres (colonne C)"), std::string::npos)
+    EXPECT_NE(m.text.find("\r\nligne 2 : « an » n'est pas une année de quatre chiffres (colonne C)"),
+        std::string::npos)
         << m.text;
     EXPECT_NE(m.text.find("ligne 11 :"), std::string::npos) << m.text;
     EXPECT_EQ(m.text.find("ligne 12 :"), std::string::npos) << m.text;
@@ -169,9 +171,10 @@ TEST_F(CsvCommandsTest, ExportWritesTheWholeFileOrTheSelection)
     std::vector<std::uint8_t> bytes;
     ASSERT_EQ(readWholeFile(dir.file("tout.csv"), bytes), WholeFileRead::Ok);
     const std::string whole(bytes.begin(), bytes.end());
-    EXPECT_EQ(whole, exportCardsCsv(ws.cards, sortedCards(ws.cards), dir.file("fiches.tv0"),
-                         CsvExportOptions { ',', CsvEncoding::Utf8, false })
-                         .bytes);
+    EXPECT_EQ(whole,
+        exportCardsCsv(ws.cards, sortedCards(ws.cards), dir.file("fiches.tv0"),
+            CsvExportOptions { ',', CsvEncoding::Utf8, false })
+            .bytes);
     EXPECT_NE(whole.find("Lire\nà deux"), std::string::npos);
 
     // A selection of one card: the dialog offers it, and the file holds that card only.
@@ -204,7 +207,8 @@ TEST_F(CsvCommandsTest, AFailedExportSaysSoAndLeavesNoFile)
         exportCsvFile(ws);
     }
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, "Exportation impossible\r\n" + dir.file("plein.csv") + "\r\nDisque plein");
+    EXPECT_EQ(
+        platform.messages[0].text, "Exportation impossible\r\n" + dir.file("plein.csv") + "\r\nDisque plein");
     EXPECT_TRUE(files().empty());
 }
 

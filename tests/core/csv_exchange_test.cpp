@@ -23,20 +23,21 @@ namespace fs = std::filesystem;
 // Cards with what a user edits: sort keys, class codes and colours, texts on several lines,
 // brevet counts, a preparation, offerers, and values a spreadsheet would turn into numbers,
 // dates or formulas. Rows in sorted order (Cote, Intitulé), sequence numbers with a gap.
-const std::string kTable = "Classement;Cote;Intitulé\r\n"
-                           "Caractère de la classe dans la Cote;1\r\n"
-                           "Marque des classes;1\r\n"
-                           "Codes des classes;B;C\r\n"
-                           "Couleurs des classes;#C03020;#2050A0\r\n"
-                           "Étiquettes;2;650;400\r\n"
-                           "Numéro;Cote;Intitulé;Nombre;Obtenu par;Disponibilité;Index1;Année;Offreurs;"
-                           "Modalités d'apprentissages;Epreuves validant le brevet;Nombre de brevets;"
-                           "Entrée de l'élève;Séquence\r\n"
-                           "\"=\"\"007\"\"\";\"=\"\"1E5\"\"\";\"=\"\"=1+1\"\"\";\"=\"\"03\"\"\";;disponible;"
-                           "\"=\"\"01/02/2024\"\"\";\"=\"\"0024\"\"\";Mairie;\"Lire\nà voix haute\";;0;0;0\r\n"
-                           "\"=\"\"     2\"\"\";BR FLA;Lecteur;1;ELEVEA.CM2;\"=\"\"préparé \"\"\";lecture;2024;"
-                           "\"Mairie; Club\";;\"Un texte \"\"cité\"\"\";2;1;4\r\n"
-                           "\"=\"\"     9\"\"\";CR;Chanteur;1;;indisponible;VRAI;2025;;;;7;0;2\r\n";
+const std::string kTable
+    = "Classement;Cote;Intitulé\r\n"
+      "Caractère de la classe dans la Cote;1\r\n"
+      "Marque des classes;1\r\n"
+      "Codes des classes;B;C\r\n"
+      "Couleurs des classes;#C03020;#2050A0\r\n"
+      "Étiquettes;2;650;400\r\n"
+      "Numéro;Cote;Intitulé;Nombre;Obtenu par;Disponibilité;Index1;Année;Offreurs;"
+      "Modalités d'apprentissages;Epreuves validant le brevet;Nombre de brevets;"
+      "Entrée de l'élève;Séquence\r\n"
+      "\"=\"\"007\"\"\";\"=\"\"1E5\"\"\";\"=\"\"=1+1\"\"\";\"=\"\"03\"\"\";;disponible;"
+      "\"=\"\"01/02/2024\"\"\";\"=\"\"0024\"\"\";Mairie;\"Lire\nà voix haute\";;0;0;0\r\n"
+      "\"=\"\"     2\"\"\";BR FLA;Lecteur;1;ELEVEA.CM2;\"=\"\"préparé \"\"\";lecture;2024;"
+      "\"Mairie; Club\";;\"Un texte \"\"cité\"\"\";2;1;4\r\n"
+      "\"=\"\"     9\"\"\";CR;Chanteur;1;;indisponible;VRAI;2025;;;;7;0;2\r\n";
 
 CsvImport imported(const std::string &bytes, const CsvImportOptions &options = {})
 {
@@ -135,7 +136,8 @@ std::string reshaped(const std::string &table, const Shape &shape)
                     line += v[k];
             }
             v = line;
-            const bool quote = shape.quoteAll || v.find_first_of(std::string("\"\r\n") + shape.separator) != std::string::npos;
+            const bool quote = shape.quoteAll
+                || v.find_first_of(std::string("\"\r\n") + shape.separator) != std::string::npos;
             if (i)
                 text += shape.separator;
             if (!quote) {
@@ -237,12 +239,32 @@ TEST(CsvExchange, ValuesSpreadsheetsWouldConvertStayText)
         bool converted;
     };
     const std::vector<Case> cases = {
-        { "007", true }, { "1E5", true }, { "01/02/2024", true }, { "=1+1", true }, { "-5", true },
-        { "+33 1 23", true }, { "VRAI", true }, { "faux", true }, { "12:30", true }, { "50 %", true },
-        { " devant", true }, { "derrière ", true }, { "préparé ", true }, { "#N/A", true }, { "@somme", true },
-        { "(5)", true }, { ",5", true }, { "2024", true }, { "\"=\"\"x\"\"\"", false }, { "=\"x\"", true },
-        { "Lecture à voix haute", false }, { "BR FLA", false }, { "#C03020", false }, { "", false },
-        { "1. Lire\n2. Écrire", false }, { "=A1\nB", true },
+        { "007", true },
+        { "1E5", true },
+        { "01/02/2024", true },
+        { "=1+1", true },
+        { "-5", true },
+        { "+33 1 23", true },
+        { "VRAI", true },
+        { "faux", true },
+        { "12:30", true },
+        { "50 %", true },
+        { " devant", true },
+        { "derrière ", true },
+        { "préparé ", true },
+        { "#N/A", true },
+        { "@somme", true },
+        { "(5)", true },
+        { ",5", true },
+        { "2024", true },
+        { "\"=\"\"x\"\"\"", false },
+        { "=\"x\"", true },
+        { "Lecture à voix haute", false },
+        { "BR FLA", false },
+        { "#C03020", false },
+        { "", false },
+        { "1. Lire\n2. Écrire", false },
+        { "=A1\nB", true },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(spreadsheetWouldConvert(c.text), c.converted) << c.text;
@@ -305,8 +327,9 @@ TEST(CsvExchange, ExportThenImportGivesTheSameFileAndHistory)
     EXPECT_EQ(importSummary(first), "3 fiches, 2 offreurs et 2 textes importés");
 
     // Exported (each encoding and separator), imported again: the same cards, header and history.
-    for (const CsvExportOptions &options : { CsvExportOptions {}, CsvExportOptions { ',', CsvEncoding::Utf8, false },
-             CsvExportOptions { '\t', CsvEncoding::Windows1252, false } }) {
+    for (const CsvExportOptions &options :
+        { CsvExportOptions {}, CsvExportOptions { ',', CsvEncoding::Utf8, false },
+            CsvExportOptions { '\t', CsvEncoding::Windows1252, false } }) {
         CardList list;
         test::FakePlatform platform;
         Progress none(platform);
@@ -314,7 +337,8 @@ TEST(CsvExchange, ExportThenImportGivesTheSameFileAndHistory)
         rebuildOrderFromRanks(list, none);
         const CsvExport out = exportCardsCsv(list, sortedCards(list), dir.file("fiches.tv0"), options);
         EXPECT_EQ(out.cards, 3u);
-        EXPECT_EQ(out.bytes.substr(0, 3) == "\xEF\xBB\xBF", options.byteOrderMark && options.encoding == CsvEncoding::Utf8);
+        EXPECT_EQ(out.bytes.substr(0, 3) == "\xEF\xBB\xBF",
+            options.byteOrderMark && options.encoding == CsvEncoding::Utf8);
         const CsvImport again = imported(out.bytes);
         ASSERT_TRUE(again.ok) << importReport(again, 20);
         EXPECT_EQ(snapshot(again), snapshot(first)) << options.separator;
@@ -330,13 +354,15 @@ TEST(CsvExchange, RowsThatDisagreeWithTheSortKeysAreSortedByThem)
     std::string order;
     for (const CardRecord *c : import.list.sorted())
         order += std::string(fieldView(*c, FieldTitle)) + " ";
-    EXPECT_EQ(order, "Cheval Z\xE8"
-                     "bre \xC2ne "); // upper-cased bytes: Â (0xC2) after Z
+    EXPECT_EQ(order,
+        "Cheval Z\xE8"
+        "bre \xC2ne "); // upper-cased bytes: Â (0xC2) after Z
     // Without sort keys the rows give the order.
     const CsvImport unsorted = imported("Cote;Intitulé\r\nX;Zèbre\r\nX;Âne\r\n");
     ASSERT_TRUE(unsorted.ok);
-    EXPECT_EQ(fieldView(*unsorted.list.firstSorted(), FieldTitle), "Z\xE8"
-                                                                     "bre");
+    EXPECT_EQ(fieldView(*unsorted.list.firstSorted(), FieldTitle),
+        "Z\xE8"
+        "bre");
 }
 
 TEST(CsvExchange, RefusesValuesTheCardViewsNeverStore)
@@ -347,37 +373,45 @@ TEST(CsvExchange, RefusesValuesTheCardViewsNeverStore)
         std::string table;
         std::string message; // in the first error
     };
-    const std::string head = "Numéro;Cote;Intitulé;Nombre;Obtenu par;Disponibilité;Année;Offreurs;Séquence\r\n";
+    const std::string head
+        = "Numéro;Cote;Intitulé;Nombre;Obtenu par;Disponibilité;Année;Offreurs;Séquence\r\n";
     const std::vector<Case> cases = {
         { "availability with a capital", head + "1;C;T;1;;Disponible;2024;;\r\n",
             "ligne 2 : disponibilité « Disponible » inconnue" },
-        { "availability of no kind", head + "1;C;T;1;;n importe;2024;;\r\n", "ligne 2 : disponibilité « n importe »" },
+        { "availability of no kind", head + "1;C;T;1;;n importe;2024;;\r\n",
+            "ligne 2 : disponibilité « n importe »" },
         { "empty availability", head + "1;C;T;1;;;2024;;\r\n", "(colonne F)" },
         { "count not a number", head + "1;C;T;abc;;disponible;2024;;\r\n",
             "ligne 2 : « abc » n'est pas un nombre (« Nombre » : de 0 à 999) (colonne D)" },
         { "year of letters", head + "1;C;T;1;;disponible;abcd;;\r\n",
             "ligne 2 : « abcd » n'est pas une année de quatre chiffres (colonne G)" },
-        { "year of two digits", head + "1;C;T;1;;disponible;24;;\r\n", "n'est pas une année de quatre chiffres" },
+        { "year of two digits", head + "1;C;T;1;;disponible;24;;\r\n",
+            "n'est pas une année de quatre chiffres" },
         { "no Cote column", "Intitulé\r\nA\r\n", "ligne 1 : colonne « Cote » absente" },
         { "no Intitulé column", "Cote;Numéro\r\nA;1\r\n", "ligne 1 : colonne « Intitulé » absente" },
         { "number given twice", head + "7;C;A;1;;disponible;2024;;\r\n7;C;B;1;;disponible;2024;;\r\n",
             "ligne 3 : le numéro «      7 » est déjà celui de la ligne 2 (colonne A)" },
-        { "automatic number of another card", head + ";C;A;1;;disponible;2024;;4\r\n5;C;B;1;;disponible;2024;;\r\n",
+        { "automatic number of another card",
+            head + ";C;A;1;;disponible;2024;;4\r\n5;C;B;1;;disponible;2024;;\r\n",
             "ligne 3 : le numéro «      5 » est déjà celui de la ligne 2" },
         { "line break in an offerer", head + "1;C;T;1;;disponible;2024;\"Mai\nrie\";\r\n",
             "ligne 2 : l'offreur « Mai » contient un retour à la ligne (colonne H)" },
         { "sequence given twice", head + "1;C;A;1;;disponible;2024;;3\r\n2;C;B;1;;disponible;2024;;3\r\n",
-            "ligne 3 : la séquence 3 est déjà celle de la ligne 2 (videz-la pour une nouvelle fiche) (colonne I)" },
+            "ligne 3 : la séquence 3 est déjà celle de la ligne 2 (videz-la pour une nouvelle fiche) "
+            "(colonne I)" },
         { "student of an available brevet", head + "1;C;T;1;A.CM2;disponible;2024;;\r\n",
             "« Obtenu par » nomme un élève" },
         { "prepared without student", head + "1;C;T;1;;breveté;2024;;\r\n", "demande l'élève" },
         { "student file with a folder", head + "1;C;T;1;../A.CM2;breveté;2024;;\r\n",
             "n'est pas le nom du fichier d'un élève (NOM.CLASSE, sans dossier)" },
-        { "line break in a title", head + "1;C;\"A\nB\";1;;disponible;2024;;\r\n", "contient un retour à la ligne" },
+        { "line break in a title", head + "1;C;\"A\nB\";1;;disponible;2024;;\r\n",
+            "contient un retour à la ligne" },
         { "too few fields", head + "1;C;T\r\n", "ligne 2 : 3 champs au lieu de 9" },
         { "one field", "Cote;Intitulé\r\nA;B\r\nC\r\n", "ligne 3 : 1 champ au lieu de 2" },
-        { "value in an unnamed column", "Cote;;Intitulé\r\nA;x;B\r\n", "valeur dans une colonne sans nom (colonne B)" },
-        { "character outside Windows-1252", "Cote;Intitulé\r\nA;Ω\r\n", "caractère que Tavorne ne sait pas écrire" },
+        { "value in an unnamed column", "Cote;;Intitulé\r\nA;x;B\r\n",
+            "valeur dans une colonne sans nom (colonne B)" },
+        { "character outside Windows-1252", "Cote;Intitulé\r\nA;Ω\r\n",
+            "caractère que Tavorne ne sait pas écrire" },
     };
     for (const Case &c : cases) {
         const CsvImport import = imported(c.table);
@@ -405,7 +439,8 @@ TEST(CsvExchange, ReportsEveryRejectedRowUpToAReadableNumber)
     ASSERT_FALSE(import.ok);
     ASSERT_EQ(import.errors.size(), 25u);
     for (int i = 0; i < 25; ++i)
-        EXPECT_EQ(import.errors[static_cast<std::size_t>(i)].rfind("ligne " + std::to_string(i + 2) + " : ", 0), 0u)
+        EXPECT_EQ(
+            import.errors[static_cast<std::size_t>(i)].rfind("ligne " + std::to_string(i + 2) + " : ", 0), 0u)
             << import.errors[static_cast<std::size_t>(i)];
     const std::string report = importReport(import, 10);
     EXPECT_NE(report.find("ligne 11 : « an9 »"), std::string::npos) << report;
@@ -448,7 +483,10 @@ TEST(CsvExchange, FilesThatAreNotCsvAreNamedForWhatTheyAre)
         { "xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10), "fichier Excel (.xls)" },
         { "binary", binary, "encodage non reconnu" },
         { "undefined Windows-1252 bytes", "Cote;Intitul\x81\r\n", "encodage non reconnu" },
-        { "odd UTF-16", "\xFF\xFE" "A\x00;", "pas un texte UTF-16 valide" },
+        { "odd UTF-16",
+            "\xFF\xFE"
+            "A\x00;",
+            "pas un texte UTF-16 valide" },
         { "empty", "", "pas de ligne d'en-tête" },
     };
     for (const Case &c : cases) {

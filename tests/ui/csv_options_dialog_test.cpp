@@ -32,7 +32,8 @@ TEST(CsvOptionsDialog, ImportChoicesGiveTheOptions)
 {
     CsvOptionsDialog d(CsvImportOptions {}, nullptr);
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Importer un fichier CSV"));
-    EXPECT_TRUE(test::accessibilityFaults(&d).isEmpty()) << test::accessibilityFaults(&d).join("\n").toStdString();
+    EXPECT_TRUE(test::accessibilityFaults(&d).isEmpty())
+        << test::accessibilityFaults(&d).join("\n").toStdString();
     for (QRadioButton *b : d.findChildren<QRadioButton *>())
         EXPECT_FALSE(b->accessibleName().isEmpty()) << b->objectName().toStdString();
     for (QGroupBox *g : d.findChildren<QGroupBox *>())
@@ -97,7 +98,8 @@ TEST(CsvOptionsDialog, TheMenuImportsThenExportsThroughTheDialogs)
     w.dispatch(cmd::ImportCsv);
     EXPECT_EQ(w.workspace().cards.cardCount, 2u);
     ASSERT_FALSE(platform.messages.empty());
-    EXPECT_EQ(platform.messages.back().text, "2 fiches, 0 offreur et 0 texte import\xC3\xA9s\r\ndans " + dir.file("fiches.tvg"));
+    EXPECT_EQ(platform.messages.back().text,
+        "2 fiches, 0 offreur et 0 texte import\xC3\xA9s\r\ndans " + dir.file("fiches.tvg"));
 
     platform.savePaths.push_back(dir.file("sortie.csv"));
     platform.answers.push_back(MessageAnswer::Ok);
@@ -110,7 +112,10 @@ TEST(CsvOptionsDialog, TheMenuImportsThenExportsThroughTheDialogs)
     std::ifstream in(dir.file("sortie.csv"), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(written.find("Cote\tIntitul\xC3\xA9\tNombre"), std::string::npos) << written;
-    EXPECT_EQ(platform.messages.back().text, "2 fiches export\xC3\xA9" "es\r\ndans " + dir.file("sortie.csv"));
+    EXPECT_EQ(platform.messages.back().text,
+        "2 fiches export\xC3\xA9"
+        "es\r\ndans "
+            + dir.file("sortie.csv"));
 }
 
 } // namespace
