@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace tav {
@@ -229,6 +230,106 @@ TEST(CsvExport, FollowsTheSortedOrder)
     EXPECT_EQ(rows[12].substr(0, 17), "\"=\"\"     1\"\"\";;A;");
 
     EXPECT_EQ(runTool(dir.path(), { "export-csv", "absent.tvg" }).status, 1);
+}
+
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+// The dump of a card file, with the folder it was read in.
+std::string dumpOf(const test::TempDir &dir, const std::string &name)
+{
+    test::ToolRun run = runTool(dir.path(), { "dump", name });
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+}
+
+TEST(CsvExchangeTool, EveryExportFormImportsIntoTheSameDump)
+{
+    test::TempDir source;
+    test::ToolRun run = runTool(source.path(), { "demo", "." });
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string original = dumpOf(source, "demo.tvg");
+    const std::vector<std::uint8_t> history = test::fileBytes(source.path() / "demo.tv0");
+
+    const std::vector<std::vector<std::string>> forms = {
+        {},
+        { "--separator", "," },
+        { "--separator=tab", "--no-bom" },
+        { "--encoding", "windows-1252", "--separator", "," },
+    };
+    for (const std::vector<std::string> &form : forms) {
+        std::vector<std::string> args = { "export-csv", "demo.tvg" };
+        args.insert(args.end(), form.begin(), form.end());
+        run = runTool(source.path(), args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string csv = run.out;
+        EXPECT_EQ(csv.substr(0, 3) == "\xEF\xBB\xBF", form.empty() || form[1] == ",") << form.size();
+        test::TempDir target;
+        run = runTool(target.path(), { "import-csv", "demo.tvg" }, csv);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "61 fiches, 14 offreurs et 12 textes importés dans demo.tvg\n");
+        EXPECT_EQ(dumpOf(target, "demo.tvg"), original);
+        EXPECT_EQ(test::fileBytes(target.path() / "demo.tv0"), history);
+    }
+
+    // Options that override what the file says, and their refusals.
+    run = runTool(source.path(), { "export-csv", "demo.tvg", "--separator", "x" });
+    EXPECT_EQ(run.status, 2);
+    test::TempDir target;
+    run = runTool(target.path(), { "import-csv", "a.tvg", "--encoding", "ebcdic" }, "Cote;Intitulé\nA;B\n");
+    EXPECT_EQ(run.status, 2);
+    run = runTool(target.path(), { "import-csv", "a.tvg", "--separator", "," }, "Cote;Intitulé\nA;B\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("colonne inconnue : « Cote;Intitulé »"), std::string::npos) << run.err;
+    run = runTool(
+        target.path(), { "import-csv", "a.tvg", "--encoding", "windows-1252" }, "Cote;Intitul\xE9\nA;B\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(test::folderFiles(target.path()).size() == 4u);
+}
+
+TEST(CsvExchangeTool, AFullTableOfRefusalsWritesNothingAndNamesEachRow)
+{
+    test::TempDir dir;
+    std::string csv = "Cote;Intitulé;Nombre;Disponibilité\r\n";
+    for (int i = 0; i < 30; ++i)
+        csv += "C;T;abc;disponible\r\n";
+    csv += "C;T\r\n\r\n"; // a short row, then a blank last line
+    test::ToolRun run = runTool(dir.path(), { "import-csv", "f.tvg" }, csv);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("rien n'est écrit"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("entrée standard, ligne 2 : « abc » n'est pas un nombre"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("entrée standard, ligne 21 :"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("ligne 22 :"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("… et 11 autres erreurs"), std::string::npos) << run.err;
+    EXPECT_TRUE(test::folderFiles(dir.path()).empty());
+    // The short row alone: French count grammar; the blank last line is no error.
+    run = runTool(dir.path(), { "import-csv", "f.tvg" }, "Cote;Intitulé\r\nC\r\n\r\n");
+    EXPECT_NE(run.err.find("ligne 2 : 1 champ au lieu de 2"), std::string::npos) << run.err;
+    run = runTool(dir.path(), { "import-csv", "f.tvg" }, "Cote;Intitulé\r\nC;T\r\n\r\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST(CsvExchangeTool, ImportsSixtyFiveThousandFiveHundredThirtyFiveRowsAndNoMore)
+{
+    std::string csv = "Numéro;Cote;Intitulé;Disponibilité;Année\r\n";
+    for (int i = 0; i < 65535; ++i)
+        csv += ";BR " + std::to_string(i % 97) + ";Titre " + std::to_string(i) + ";disponible;2024\r\n";
+    test::TempDir dir;
+    const auto start = std::chrono::steady_clock::now();
+    test::ToolRun run = runTool(dir.path(), { "import-csv", "grand.tvg" }, csv);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(seconds, 10.0); // about half a second on the machine of the README
+    EXPECT_EQ(test::fileBytes(dir.path() / "grand.tvg").size(), 65536u * kRecordSize);
+    test::TempDir more;
+    run = runTool(more.path(), { "import-csv", "grand.tvg" }, csv + ";X;Y;disponible;2024\r\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("plus de 65535 fiches"), std::string::npos) << run.err;
+    EXPECT_TRUE(test::folderFiles(more.path()).empty());
 }
 
 } // namespace
