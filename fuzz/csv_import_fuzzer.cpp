@@ -1,12 +1,10 @@
 // The CSV import of tavorne-tool: the input is the CSV text. The cards it gives are built
-// into a new card file as import-csv builds them, written, opened with the Open command,
-// walked, saved and read back.
+// into a new card file as import-csv builds them (with their history file), written, opened with the Open
+// command, exported and imported again, walked, saved and read back.
 #include "fuzz/fuzz_support.h"
 
-#include "tools/card_building.h"
-#include "tools/card_files.h"
-#include "tools/commands.h"
-#include "tools/tool_support.h"
+#include "exchange/card_csv.h"
+#include "students/brevet_history.h"
 
 #include <iostream>
 
@@ -24,31 +22,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     FuzzFolder &folder = FuzzFolder::instance();
     folder.clear();
-    std::vector<tool::CardTexts> cards;
-    const std::string_view text(reinterpret_cast<const char *>(data), size);
-    if (tool::cardsFromCsv(text, "fuzz", cards) != tool::kOk)
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const std::string path = folder.file("import.tvg");
+    CsvImport import = importCardsCsv(bytes, path, {});
+    if (!import.ok) {
+        check(!import.errors.empty(), "a refused import says why");
         return 0;
-    check(!cards.empty() && cards.size() <= 65535, "an accepted import holds 1 to 65535 cards");
-    for (const tool::CardTexts &c : cards) {
-        check(!tool::checkCardTexts(c), "an accepted card passes the check of its texts");
-        if (!c.fields[FieldObtainedBy].empty())
-            return 0; // import-csv refuses a card that names a student
     }
+    check(import.list.cardCount >= 1 && import.list.cardCount <= 65535,
+        "an accepted import holds 1 to 65535 cards");
 
     // What import-csv writes: a new card file and its history file.
-    const std::string path = folder.file("import.tvg");
-    CardList list;
-    tool::buildCardList(list, cards, path);
-    tool::finishCardList(list);
-    check(tool::writeNewCardFile(path, list, {}), "an imported card file can be written");
-    check(list.cardCount == cards.size(), "one card per row");
+    const std::size_t cards = import.list.cardCount;
+    std::string error;
+    check(
+        writeNewCardFiles(path, import.list, import.history, error), "an imported card file can be written");
 
     Session s;
     check(openWithCommand(s, path), "an imported card file opens");
-    check(s.ws.cards.cardCount == cards.size(), "the imported cards are read back");
-    std::size_t i = 0;
-    for (const CardRecord *c = s.ws.cards.firstCard(); c; c = CardList::nextInFile(c), ++i)
-        check(fieldView(*c, FieldTitle) == cards[i].fields[FieldTitle], "a title reads back as imported");
+    check(s.ws.cards.cardCount == cards, "the imported cards are read back");
+
+    // Its export imports again into the same cards.
+    const CsvExport exported = exportCardsCsv(
+        s.ws.cards, sortedCards(s.ws.cards), historyFilePath(s.ws.cards, path), CsvExportOptions {});
+    CsvImport again = importCardsCsv(exported.bytes, folder.file("again.tvg"), {});
+    check(again.ok, "an export imports again");
+    check(again.list.cardCount == cards, "an export holds every card");
+    const CardRecord *b = again.list.firstCard();
+    for (const CardRecord *a = s.ws.cards.firstCard(); a && b;
+         a = CardList::nextInFile(a), b = CardList::nextInFile(b))
+        for (int f = 1; f <= kFieldCount; ++f)
+            check(fieldView(*a, f) == fieldView(*b, f), "a field reads back as exported");
     walkCardFile(s);
     saveAndCompare(s);
     folder.checkNothingOutside();

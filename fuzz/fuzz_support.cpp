@@ -2,9 +2,9 @@
 
 #include "cards/availability.h"
 #include "cards/card_file.h"
+#include "exchange/card_building.h"
 #include "session/brevet_history_commands.h"
 #include "students/brevet_history.h"
-#include "tools/card_building.h"
 
 #include "cards/sort_order.h"
 #include "search/selection.h"
@@ -330,9 +330,9 @@ const SampleFiles &sampleCardFiles()
     static const SampleFiles files = [] {
         const char *titles[] = { "Lecture \xE0 voix haute", "L'art du feu", "Calcul mental",
             "G\xE9ographie de la France", "Natation 50 m\xE8tres", "Lecture d'une carte" };
-        std::vector<tool::CardTexts> cards;
+        std::vector<CardTexts> cards;
         for (int i = 0; i < 6; ++i) {
-            tool::CardTexts t;
+            CardTexts t;
             t.fields[FieldTitle] = titles[i];
             t.fields[FieldCount] = "1";
             t.fields[FieldAvailability] = kAvailable;
@@ -353,8 +353,8 @@ const SampleFiles &sampleCardFiles()
         FuzzFolder &folder = FuzzFolder::instance();
         const std::string path = folder.file("exemple.tvg");
         CardList list;
-        tool::buildCardList(list, cards, path);
-        tool::finishCardList(list);
+        buildCardList(list, cards, path);
+        finishCardList(list);
         check(writeCardFile(list, path).ok, "the sample card file can be written");
         SampleFiles out { readFile(path), readFile(companionPath(path, '1')),
             readFile(companionPath(path, '2')), {} };

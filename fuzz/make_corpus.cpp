@@ -7,10 +7,11 @@
 #include "banks/classification_records.h"
 #include "banks/offerers_bank_records.h"
 #include "cards/card_file.h"
+#include "common/ansi.h"
+#include "exchange/card_csv.h"
 #include "groups/group_file.h"
 #include "students/brevet_history.h"
 #include "students/student_records.h"
-#include "tools/card_building.h"
 #include "tools/commands.h"
 #include "tools/tool_support.h"
 
@@ -46,10 +47,10 @@ std::string joined(const std::vector<std::string> &parts)
     return out;
 }
 
-tool::CardTexts cardTexts(
+CardTexts cardTexts(
     const std::string &title, const std::string &index1, std::vector<std::string> offerers = {})
 {
-    tool::CardTexts t;
+    CardTexts t;
     t.fields[FieldTitle] = title;
     t.fields[FieldCount] = "1";
     t.fields[FieldAvailability] = "disponible";
@@ -98,10 +99,10 @@ void cardFileInputs(Corpus &corpus)
     c["links_cut_short"]
         = joined({ sample.offerers, sample.links.substr(0, sample.links.size() - 5), sample.cards });
 
-    std::vector<tool::CardTexts> cards = { cardTexts("lecture",
-                                               "Fran\xE7"
-                                               "ais",
-                                               { "Mairie" }),
+    std::vector<CardTexts> cards = { cardTexts("lecture",
+                                         "Fran\xE7"
+                                         "ais",
+                                         { "Mairie" }),
         cardTexts("Lecture", "Sport"),
         cardTexts("ABC",
             "Fran\xE7"
@@ -111,18 +112,18 @@ void cardFileInputs(Corpus &corpus)
     {
         // Sort keys Intitulé then Numéro; ranks as a save writes them.
         CardList list;
-        tool::buildCardList(list, cards, "x.tvg");
+        buildCardList(list, cards, "x.tvg");
         list.header->sortKeyCount = 2;
         list.header->sortKeys[0] = FieldTitle;
         list.header->sortKeys[1] = FieldNumber;
-        tool::finishCardList(list);
+        finishCardList(list);
         c["sort_keys"] = cardInput(written(list));
     }
     {
         // Ranks that do not describe an order: one rank twice, one out of range.
         CardList list;
-        tool::buildCardList(list, cards, "x.tvg");
-        tool::finishCardList(list);
+        buildCardList(list, cards, "x.tvg");
+        finishCardList(list);
         list.firstCard()->levelRank[0] = 2;
         list.lastCard()->levelRank[0] = 40000;
         c["broken_ranks"] = cardInput(written(list));
@@ -130,8 +131,8 @@ void cardFileInputs(Corpus &corpus)
     {
         // Links that name a card and an offerer that do not exist.
         CardList list;
-        tool::buildCardList(list, cards, "x.tvg");
-        tool::finishCardList(list);
+        buildCardList(list, cards, "x.tvg");
+        finishCardList(list);
         SampleFiles f = written(list);
         CardOffererLink link;
         decodeCardOffererLink(reinterpret_cast<const std::uint8_t *>(f.links.data()), link);
@@ -146,9 +147,9 @@ void cardFileInputs(Corpus &corpus)
 }
 
 // A card list of `count` cards, one in three with offerers.
-std::vector<tool::CardTexts> manyCards(int count)
+std::vector<CardTexts> manyCards(int count)
 {
-    std::vector<tool::CardTexts> cards;
+    std::vector<CardTexts> cards;
     for (int i = 0; i < count; ++i) {
         std::vector<std::string> offerers;
         if (i % 3 == 0)
@@ -162,8 +163,8 @@ void largeCardFileInputs(Corpus &corpus)
 {
     // More records than a page of the readers' blocks, in the card file and its companions.
     CardList list;
-    tool::buildCardList(list, manyCards(200), "x.tvg");
-    tool::finishCardList(list);
+    buildCardList(list, manyCards(200), "x.tvg");
+    finishCardList(list);
     const SampleFiles large = written(list);
     corpus["card_file"]["two_hundred_cards"] = cardInput(large);
 
@@ -400,17 +401,34 @@ void groupScanInputs(Corpus &corpus)
 void csvInputs(Corpus &corpus)
 {
     auto &c = corpus["csv_import"];
-    std::vector<tool::CardTexts> cards = { cardTexts("Lecture \xE0 voix haute",
-                                               "Fran\xE7"
-                                               "ais",
-                                               { "Mairie", "Club" }),
+    std::vector<CardTexts> cards = { cardTexts("Lecture \xE0 voix haute",
+                                         "Fran\xE7"
+                                         "ais",
+                                         { "Mairie", "Club" }),
         cardTexts("Calcul, mental", "Maths"), cardTexts("Natation \"50 m\"", "Sport", { "Club" }) };
     CardList list;
-    tool::buildCardList(list, cards, "x.tvg");
-    tool::finishCardList(list);
-    const std::string exported = tool::cardsAsCsv(list);
+    buildCardList(list, cards, "x.tvg");
+    finishCardList(list);
+    const std::string exported = exportCardsCsv(list, sortedCards(list), {}, CsvExportOptions {}).bytes;
     c["exported"] = exported;
     c["with_byte_order_mark"] = "\xEF\xBB\xBF" + exported;
+    // The same table as spreadsheets save it: commas in Windows-1252, tabs in UTF-16.
+    c["commas_windows_1252"] = exportCardsCsv(
+        list, sortedCards(list), {}, CsvExportOptions { ',', CsvEncoding::Windows1252, false })
+                                   .bytes;
+    {
+        const std::string tabs
+            = exportCardsCsv(list, sortedCards(list), {}, CsvExportOptions { '\t', CsvEncoding::Utf8, false })
+                  .bytes;
+        std::string utf16 = "\xFF\xFE";
+        for (char ch : utf8ToAnsi(tabs)) {
+            utf16 += ch;
+            utf16 += '\0';
+        }
+        c["tabs_utf16"] = utf16;
+    }
+    c["refused_values"] = "Cote;Intitul\xC3\xA9;Disponibilit\xC3\xA9;Ann\xC3\xA9"
+                          "e;Nombre\r\nA;B;Disponible;abcd;x\r\n;;;;\r\n";
     c["few_columns"] = "Intitul\xC3\xA9,Index1\nPremier brevet,Sport\n\"Deux\nlignes\",Fran\xC3\xA7"
                        "ais\n";
     c["unknown_column"] = "Intitul\xC3\xA9,Couleur\nA,B\n";

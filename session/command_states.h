@@ -12,6 +12,8 @@ constexpr int New = 101, Open = 102, Save = 103, SaveAs = 104, PrintComplete = 1
               PrintQuarters = 108, PrintLabels = 150, PrinterSetup = 106, Quit = 107;
 // The submenu of the card files opened last, above Quitter.
 constexpr int RecentFiles = 120;
+// Fichier: the exchange with a spreadsheet
+constexpr int ImportCsv = 160, ExportCsv = 161;
 // Edition
 constexpr int DataEntryMode = 205, Cut = 201, Copy = 202, Paste = 203, Clear = 204, Goto = 206;
 // Saisie

@@ -16,6 +16,7 @@
 #include "session/complement_info.h"
 #include "session/cotation_search_commands.h"
 #include "session/criteria_search_commands.h"
+#include "session/csv_commands.h"
 #include "session/file_commands.h"
 #include "session/group_commands.h"
 #include "session/navigation.h"
@@ -54,6 +55,10 @@ const std::vector<MenuDef> &menuTable()
                 { cmd::Open, "&Ouvrir", 0, false, Start::Enabled, onWorkspace<openCardFile> },
                 { cmd::Save, "&Enregistrer", 0, false, Start::Grayed, onWorkspace<saveCardFile> },
                 { cmd::SaveAs, "Enregistrer &sous", 0, false, Start::Enabled, onWorkspace<saveCardFileAs> },
+                kSeparator,
+                { cmd::ImportCsv, "I&mporter un fichier CSV…", 0, false, Start::Enabled,
+                    onWorkspace<importCsvFile> },
+                { cmd::ExportCsv, "E&xporter en CSV…", 0, false, Start::Enabled, onWorkspace<exportCsvFile> },
                 kSeparator,
                 { cmd::PrintComplete, "&Impression complète", 0, false, Start::Enabled,
                     onWorkspace<printCompleteCards> },

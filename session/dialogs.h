@@ -2,6 +2,8 @@
 // The modal dialogs of the card file that its operations, the views, navigation and card
 // editing run (ws.dialogs). The Qt side shows the real dialogs (QtCardDialogs, beside the
 // card dialogs in cards/ui); tests script them (test::FakeDialogs).
+#include "exchange/card_csv.h"
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -38,6 +40,14 @@ public:
     // "dialog_6" (Renseignements complémentaires) over the current card, until OK or Annuler;
     // its buttons act through `session`.
     virtual void runComplementInfo(ComplementSession &session) = 0;
+
+    // The options of "Importer un fichier CSV…": the separator and the encoding, each found
+    // in the file when left unset. Answers false when cancelled.
+    virtual bool runCsvImportOptions(CsvImportOptions &options) = 0;
+    // The options of "Exporter en CSV…": the cards (`selection`: those of the current
+    // selection, offered only when `selectionAvailable`), the separator, the encoding and
+    // its byte order mark. Answers false when cancelled.
+    virtual bool runCsvExportOptions(CsvExportOptions &options, bool &selection, bool selectionAvailable) = 0;
 };
 
 } // namespace tav

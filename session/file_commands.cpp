@@ -11,6 +11,7 @@
 #include "session/card_views.h"
 #include "session/classification_bank_commands.h"
 #include "session/file_lock_commands.h"
+#include "session/csv_commands.h"
 #include "session/offerer_bank_commands.h"
 #include "session/selection_commands.h"
 #include "session/student_commands.h"
@@ -159,6 +160,11 @@ void newCardFile(Workspace &ws)
 
 bool loadCardFile(Workspace &ws, const std::string &path, bool readOnly)
 {
+    // A spreadsheet's table is no card file: the user is shown the command that reads it.
+    if (std::optional<std::string> csv = csvFileOpenedAsCardFile(path)) {
+        ws.platform.messageBox(MessageOwner::MainWindow, *csv, path, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
     // A file opened read-only belongs to the program that has it open: its save in progress
     // is neither completed nor cleaned up from here.
     if (readOnly && fileKind(saveJournalPath(path)) != FileOpenStatus::Missing) {

@@ -3,6 +3,7 @@
 #include "cards/card_file.h"
 #include "common/file_lookup.h"
 #include "common/safe_file.h"
+#include "exchange/card_csv.h"
 #include "students/brevet_history.h"
 #include "tools/headless_platform.h"
 #include "tools/tool_support.h"
@@ -53,38 +54,11 @@ bool loadCardFile(const std::string &path, CardList &list)
 bool writeNewCardFile(
     const std::string &path, CardList &list, const std::vector<BrevetHistoryRecord> &history)
 {
-    const std::string historyPath = historyPathOf(path);
-    // Every file written here is new: after a failure none of them is left behind.
-    auto removeAll = [&] {
-        std::error_code ec;
-        for (const std::string &p : { path, companionPath(path, '1'), companionPath(path, '2'), historyPath })
-            std::filesystem::remove(p, ec);
-    };
-
-    CardFileWrite written = writeCardFile(list, path);
-    if (!written.ok) {
-        removeAll();
-        fail("écriture impossible : " + written.failedPath);
-        return false;
-    }
-
-    // The history file holds one record for each sequence number up to the last card's.
-    std::uint32_t records = 0;
-    for (const CardRecord *c : list.cards())
-        records = c->sequenceNo + 1u;
-    const BrevetHistoryRecord empty;
-    bool ok = writeFileSafely(historyPath, nullptr, 0);
-    if (ok && records > 0)
-        ok = writeHistoryRecordAt(
-            historyPath, records - 1, records - 1 < history.size() ? history[records - 1] : empty);
-    for (std::uint32_t n = 0; ok && n + 1 < records && n < history.size(); ++n)
-        ok = writeHistoryRecordAt(historyPath, n, history[n]);
-    if (!ok) {
-        removeAll();
-        fail("écriture impossible : " + historyPath);
-        return false;
-    }
-    return true;
+    std::string error;
+    if (writeNewCardFiles(path, list, history, error))
+        return true;
+    fail(error);
+    return false;
 }
 
 int dumpCardFile(const std::string &path)

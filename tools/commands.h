@@ -9,12 +9,11 @@
 namespace tav {
 struct ClassificationEntry;
 struct OffererBank;
+struct CardTexts;
 class CardList;
 } // namespace tav
 
 namespace tav::tool {
-
-struct CardTexts;
 
 using Args = std::vector<std::string>;
 

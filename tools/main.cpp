@@ -32,14 +32,24 @@ Commandes :
   make-offerers FICHIER.tmc
       Écrit une banque des offreurs et son index. L'entrée standard donne une ligne par
       offreur, « Nom », et une ligne par lien, « A -> B » (A et B sont des offreurs du fichier).
-  export-csv FICHIER.tvg
-      Écrit sur la sortie standard les fiches dans leur ordre de classement, en CSV (UTF-8),
-      une ligne d'en-tête puis une ligne par fiche ; la dernière colonne, « Offreurs », donne
-      les offreurs de la fiche séparés par « ; ».
-  import-csv FICHIER.tvg
-      Lit ce CSV sur l'entrée standard et écrit un nouveau fichier de fiches, ses fichiers
-      compagnons et son historique des brevets. Un « Numéro » vide reçoit le numéro automatique.
-      Le fichier ne doit pas exister.
+  export-csv FICHIER.tvg [--separator ;|,|tab] [--encoding utf-8|windows-1252] [--no-bom]
+      Écrit sur la sortie standard les fiches en CSV pour un tableur : quelques lignes de
+      réglages du fichier (classement, banques, codes et couleurs des classes, étiquettes),
+      la ligne d'en-tête, puis une ligne par fiche dans l'ordre de classement, avec ses
+      offreurs (séparés par « ; »), ses deux textes complémentaires, son nombre de brevets,
+      l'entrée de sa préparation et sa séquence. Par défaut : séparateur « ; » et UTF-8 avec
+      BOM, ce qu'un tableur en français ouvre tel quel. Les valeurs qu'un tableur changerait
+      (« 007 », « 1E5 », une date, « =1+1 ») sont écrites ="007" : le tableur les garde
+      comme texte et import-csv les relit à l'identique.
+  import-csv FICHIER.tvg [--separator ;|,|tab] [--encoding utf-8|windows-1252|utf-16]
+      Lit ce CSV (ou tout tableau dont l'en-tête nomme au moins « Cote » et « Intitulé »)
+      sur l'entrée standard et écrit un nouveau fichier de fiches, ses fichiers compagnons
+      et son historique des brevets (textes complémentaires et préparations). Le séparateur
+      et l'encodage (UTF-8 avec ou sans BOM, Windows-1252, UTF-16) sont reconnus dans le
+      fichier ; les options les imposent. Chaque valeur est vérifiée comme à la saisie ;
+      une valeur refusée n'écrit rien et chaque erreur est donnée avec sa ligne et sa
+      colonne. Un « Numéro » vide reçoit le numéro automatique ; les lignes vides sont
+      ignorées. Le fichier ne doit pas exister : import-csv n'écrase jamais.
   demo DOSSIER [--data DOSSIER_SOURCES]
       Écrit dans DOSSIER un dossier de démonstration complet : stdclass.tcs, stdmcle.tmc,
       demo.tvg et atelier.tvg avec leurs compagnons et historiques, la classe CM2.TCL et les
@@ -48,7 +58,7 @@ Commandes :
 
 Options :
   --force   (commandes make-* et demo) remplace un fichier existant ; sans elle, rien
-            n'est écrasé. import-csv n'écrase jamais.
+            n'est écrasé. import-csv n'écrase jamais et refuse --force.
   --help    affiche cette aide.
   --version affiche la version de l'outil.
 

@@ -2,6 +2,7 @@
 
 #include "common/ansi.h"
 #include "common/safe_file.h"
+#include "exchange/csv_text.h"
 
 #include <cstdio>
 #include <fstream>
@@ -198,101 +199,18 @@ JsonLine &JsonLine::texts(std::string_view k, const std::vector<std::string> &an
     return *this;
 }
 
-std::string csvRecord(const std::vector<std::string> &fields)
-{
-    std::string out;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i)
-            out += ',';
-        const std::string &f = fields[i];
-        if (f.find_first_of(",\"\r\n") == std::string::npos) {
-            out += f;
-            continue;
-        }
-        out += '"';
-        for (char c : f) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
-    }
-    return out + "\r\n";
-}
-
 bool parseCsv(std::string_view text, std::vector<CsvRow> &rows, std::string &error, std::size_t &errorLine)
 {
+    std::vector<CsvRecord> records;
+    CsvSyntaxError syntax;
     rows.clear();
-    std::size_t i = 0;
-    std::size_t line = 1;
-    while (i < text.size()) {
-        CsvRow row;
-        row.line = line;
-        std::string field;
-        bool endOfRecord = false;
-        while (!endOfRecord) {
-            field.clear();
-            if (i < text.size() && text[i] == '"') {
-                // Quoted field: runs to the closing quote; "" stands for one quote.
-                std::size_t opened = line;
-                ++i;
-                while (true) {
-                    if (i >= text.size()) {
-                        error = "guillemet ouvert et jamais fermé";
-                        errorLine = opened;
-                        return false;
-                    }
-                    char c = text[i++];
-                    if (c == '"') {
-                        if (i < text.size() && text[i] == '"') {
-                            field += '"';
-                            ++i;
-                            continue;
-                        }
-                        break;
-                    }
-                    if (c == '\n')
-                        ++line;
-                    field += c;
-                }
-                if (i < text.size() && text[i] != ',' && text[i] != '\n' && !(text[i] == '\r')) {
-                    error = "texte après le guillemet fermant d'un champ";
-                    errorLine = line;
-                    return false;
-                }
-            } else {
-                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
-                    if (text[i] == '"') {
-                        error = "guillemet au milieu d'un champ sans guillemets";
-                        errorLine = line;
-                        return false;
-                    }
-                    field += text[i++];
-                }
-            }
-            row.fields.push_back(field);
-            if (i >= text.size()) {
-                endOfRecord = true;
-            } else if (text[i] == ',') {
-                ++i;
-            } else if (text[i] == '\r') {
-                if (i + 1 < text.size() && text[i + 1] == '\n') {
-                    i += 2;
-                } else {
-                    error = "retour chariot seul en fin de ligne";
-                    errorLine = line;
-                    return false;
-                }
-                ++line;
-                endOfRecord = true;
-            } else { // '\n'
-                ++i;
-                ++line;
-                endOfRecord = true;
-            }
-        }
-        rows.push_back(std::move(row));
+    if (!parseCsvText(text, ',', records, syntax)) {
+        error = syntax.message;
+        errorLine = syntax.row;
+        return false;
     }
+    for (CsvRecord &r : records)
+        rows.push_back({ r.row, std::move(r.fields) });
     return true;
 }
 

@@ -60,18 +60,14 @@ private:
 };
 std::string jsonString(std::string_view utf8);
 
-// CSV (RFC 4180): fields separated by commas, quoted when they hold a comma, a quote, a CR
-// or an LF; records end with CR LF.
-std::string csvRecord(const std::vector<std::string> &fields);
-
 struct CsvRow
 {
     std::size_t line = 0; // line of the input where the record starts, from 1
     std::vector<std::string> fields;
 };
-// Parses a whole CSV text. On a malformed record answers false with `error` and `errorLine`.
-// A record may span lines inside quotes; LF or CR LF end records; an empty last line is
-// not a record.
+// Parses a whole CSV text separated by commas (the demo's sources). On a malformed record
+// answers false with `error` and `errorLine`. A record may span lines inside quotes; LF,
+// CR LF or CR end records; an empty last line is not a record.
 bool parseCsv(std::string_view text, std::vector<CsvRow> &rows, std::string &error, std::size_t &errorLine);
 
 // "#RRGGBB" and back, as a Windows colour value (red in the low byte).

@@ -1,6 +1,7 @@
 #include "cards/ui/qt_card_dialogs.h"
 
 #include "cards/ui/complement_dialog.h"
+#include "cards/ui/csv_options_dialog.h"
 #include "cards/ui/delete_card_dialog.h"
 #include "cards/ui/goto_dialog.h"
 #include "cards/ui/sort_keys_dialog.h"
@@ -36,6 +37,25 @@ void QtCardDialogs::runComplementInfo(ComplementSession &session)
 {
     ComplementDialog dialog(parent_.data(), session);
     dialog.exec();
+}
+
+bool QtCardDialogs::runCsvImportOptions(CsvImportOptions &options)
+{
+    CsvOptionsDialog dialog(options, parent_.data());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    options = dialog.importOptions();
+    return true;
+}
+
+bool QtCardDialogs::runCsvExportOptions(CsvExportOptions &options, bool &selection, bool selectionAvailable)
+{
+    CsvOptionsDialog dialog(options, selection, selectionAvailable, parent_.data());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    options = dialog.exportOptions();
+    selection = dialog.selection();
+    return true;
 }
 
 } // namespace tav

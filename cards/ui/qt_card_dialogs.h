@@ -1,8 +1,8 @@
 #pragma once
 // The Qt implementation of the card file's dialogs the core runs (ws.dialogs): "Atteindre la
-// fiche", "Classement des fiches", "Suppression d'une fiche" and "Renseignements
-// complémentaires". Each call shows its dialog modally, owned by the window given at
-// construction:
+// fiche", "Classement des fiches", "Suppression d'une fiche", "Renseignements
+// complémentaires" and the options of the CSV import and export. Each call shows its dialog modally, owned by
+// the window given at construction:
 //
 //     QtCardDialogs cardDialogs(mainWindow);
 //     Workspace workspace(platform, screen, cardDialogs, otherDialogs);
@@ -25,6 +25,8 @@ public:
         const std::vector<std::string> &labels, const std::vector<int> &selected) override;
     bool runDeleteCard(const std::function<bool(bool mention)> &confirm) override;
     void runComplementInfo(ComplementSession &session) override;
+    bool runCsvImportOptions(CsvImportOptions &options) override;
+    bool runCsvExportOptions(CsvExportOptions &options, bool &selection, bool selectionAvailable) override;
 
 private:
     QPointer<QWidget> parent_;

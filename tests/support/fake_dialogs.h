@@ -24,7 +24,17 @@ public:
     // What the user does in "dialog_6" (Renseignements complémentaires); nothing when empty.
     std::function<void(ComplementSession &)> complementScript;
 
-    std::vector<std::string> runs; // "goto", "sort", "delete", "complement"
+    // Answers of the CSV options dialogs, one per run; an empty queue cancels.
+    std::deque<CsvImportOptions> csvImportAnswers;
+    struct CsvExportAnswer
+    {
+        CsvExportOptions options;
+        bool selection = false;
+    };
+    std::deque<CsvExportAnswer> csvExportAnswers;
+    bool csvSelectionOffered = false; // what the last export dialog offered
+
+    std::vector<std::string> runs; // "goto", "sort", "delete", "complement", "csv-import", "csv-export"
 
     bool runGoto(const std::function<bool(const std::string &)> &find) override
     {
@@ -63,6 +73,26 @@ public:
         runs.push_back("complement");
         if (complementScript)
             complementScript(session);
+    }
+    bool runCsvImportOptions(CsvImportOptions &options) override
+    {
+        runs.push_back("csv-import");
+        if (csvImportAnswers.empty())
+            return false;
+        options = csvImportAnswers.front();
+        csvImportAnswers.pop_front();
+        return true;
+    }
+    bool runCsvExportOptions(CsvExportOptions &options, bool &selection, bool selectionAvailable) override
+    {
+        runs.push_back("csv-export");
+        csvSelectionOffered = selectionAvailable;
+        if (csvExportAnswers.empty())
+            return false;
+        options = csvExportAnswers.front().options;
+        selection = csvExportAnswers.front().selection;
+        csvExportAnswers.pop_front();
+        return true;
     }
 };
 

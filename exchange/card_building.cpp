@@ -1,15 +1,14 @@
-#include "tools/card_building.h"
+#include "exchange/card_building.h"
 
 #include "cards/sort_order.h"
 #include "common/ansi.h"
 #include "common/file_lookup.h"
 #include "students/brevet_history.h"
-#include "tools/tool_support.h"
 
 #include <map>
 #include <set>
 
-namespace tav::tool {
+namespace tav {
 namespace {
 
 const char *const kFieldNames[kFieldCount + 1] = {
@@ -72,6 +71,10 @@ std::optional<std::string> checkCardTexts(const CardTexts &texts)
             return std::string("un nom d'offreur est vide");
         if (o.find('\0') != std::string::npos)
             return std::string("un nom d'offreur contient un caractère nul");
+        // A line break, which no card field holds either, would split the name in the lists.
+        if (o.find_first_of("\r\n") != std::string::npos)
+            return "l'offreur « " + ansiToUtf8(o.substr(0, o.find_first_of("\r\n")))
+                + " » contient un retour à la ligne";
         if (o.size() > 30)
             return "l'offreur « " + ansiToUtf8(o) + " » a plus de 30 caractères";
         if (!seen.insert(o).second)
@@ -95,12 +98,17 @@ void buildCardList(CardList &list, const std::vector<CardTexts> &cards, const st
         CardRecord *card = list.append(std::make_unique<CardRecord>());
         ++list.cardCount;
 
-        card->sequenceNo = sequence++;
+        card->sequenceNo = t.sequenceNo ? *t.sequenceNo : sequence;
+        sequence = static_cast<std::uint16_t>(card->sequenceNo + 1);
+        card->brevetCount = t.brevetCount;
+        card->studentEntry = t.studentEntry;
         for (int i = 1; i <= kFieldCount; ++i)
             setFieldText(*card, i, t.fields[static_cast<std::size_t>(i)]);
         const std::string &number = t.fields[FieldNumber];
-        setFieldText(
-            *card, FieldNumber, number.empty() ? automaticNumber(card->sequenceNo) : normaliseNumber(number));
+        if (number.empty())
+            setFieldText(*card, FieldNumber, automaticNumber(card->sequenceNo));
+        else if (!t.numberAsGiven)
+            setFieldText(*card, FieldNumber, normaliseNumber(number));
 
         for (const std::string &name : t.offerers) {
             FileOfferer *&o = offerers[name];
@@ -169,7 +177,9 @@ void finishCardList(CardList &list)
 std::optional<std::string> checkCardFileName(const std::string &cardFilePath)
 {
     const std::string base = baseNameOf(cardFilePath);
-    std::optional<std::string> ansi = toAnsi(base);
+    const std::string converted = utf8ToAnsi(base);
+    const std::optional<std::string> ansi
+        = ansiToUtf8(converted) == base ? std::optional<std::string>(converted) : std::nullopt;
     if (!ansi)
         return "le nom « " + base + " » contient un caractère que Tavorne ne sait pas écrire";
     if (ansi->empty() || ansi->size() + 4 > 12)
@@ -178,4 +188,4 @@ std::optional<std::string> checkCardFileName(const std::string &cardFilePath)
     return std::nullopt;
 }
 
-} // namespace tav::tool
+} // namespace tav

@@ -11,14 +11,20 @@
 #include <string>
 #include <vector>
 
-namespace tav::tool {
+namespace tav {
 
-// One card to build: its 13 texts (Windows-1252, index 1..13) and its offerers in order.
+// One card to build: its 13 texts (Windows-1252, index 1..13) and its offerers in order,
+// and what a card file holds of it besides: its brevet count, the entry of its preparation
+// in the student's history file and its sequence number (the record of its history).
 struct CardTexts
 {
     std::array<std::string, kFieldCount + 1> fields;
     std::vector<std::string> offerers;
     std::size_t line = 0; // where it comes from, for messages
+    std::uint16_t brevetCount = 0;
+    std::uint16_t studentEntry = 0;
+    std::optional<std::uint16_t> sequenceNo; // the next number after the previous card's when absent
+    bool numberAsGiven = false; // the inventory number is stored as it is, never normalised
 };
 
 // Checks the texts of a card: each fits its field, no line break, no offerer named twice,
@@ -26,8 +32,9 @@ struct CardTexts
 std::optional<std::string> checkCardTexts(const CardTexts &texts);
 
 // Fills `list` (emptied first) with a header as a new card file's and one card per entry,
-// in order: sequenceNo 0, 1, ..., the automatic number where `number` is empty (any other
-// number follows the inventory-number rule), the file's offerers in order of first use and
+// in order: the sequence numbers given, or 0, 1, ... (one more than the previous card's), the
+// automatic number where `number` is empty (any other number follows the inventory-number
+// rule unless `numberAsGiven`), the file's offerers in order of first use and
 // one link per (card, offerer). The history file name is the card file's base name + ".tv0".
 void buildCardList(CardList &list, const std::vector<CardTexts> &cards, const std::string &cardFilePath);
 
@@ -44,4 +51,4 @@ void finishCardList(CardList &list);
 // 12 characters at most). nullopt when it fits, else the message.
 std::optional<std::string> checkCardFileName(const std::string &cardFilePath);
 
-} // namespace tav::tool
+} // namespace tav
