@@ -87,8 +87,10 @@ TEST_F(CsvCommandsTest, ImportAsksTheQuestionsOfNewThenOpensTheNewFile)
     EXPECT_EQ(ws.currentPath, dir.file("fiches.tvg"));
     EXPECT_EQ(ws.cards.cardCount, 3u);
     EXPECT_EQ(screen.title, "Tavornex  [" + dir.file("fiches.tvg") + "]");
+    // Open, the new file carries the lock that tells other programs so.
     EXPECT_EQ(files(),
-        (std::vector<std::string> { "fiches.csv", "fiches.tv0", "fiches.tv1", "fiches.tv2", "fiches.tvg" }));
+        (std::vector<std::string> {
+            ".fiches.tvg.lock", "fiches.csv", "fiches.tv0", "fiches.tv1", "fiches.tv2", "fiches.tvg" }));
     BrevetHistoryRecord record;
     ASSERT_TRUE(readHistoryRecordAt(dir.file("fiches.tv0"), 1, record));
     EXPECT_EQ(fixedText(record.studentFile), "ELEVEA.CM2");
