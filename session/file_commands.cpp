@@ -10,8 +10,8 @@
 #include "session/brevet_history_commands.h"
 #include "session/card_views.h"
 #include "session/classification_bank_commands.h"
-#include "session/file_lock_commands.h"
 #include "session/csv_commands.h"
+#include "session/file_lock_commands.h"
 #include "session/offerer_bank_commands.h"
 #include "session/selection_commands.h"
 #include "session/student_commands.h"
@@ -178,7 +178,8 @@ bool loadCardFile(Workspace &ws, const std::string &path, bool readOnly)
     // A journal that is not followed is reported and the files are read as they are; one
     // that cannot be finished refuses the load, so that a save does not make a mixed set
     // permanent. A read-only open has already refused a file with a journal beside it.
-    const Transaction::Recovery recovery = readOnly ? Transaction::Recovery {} : completeInterruptedSave(path);
+    const Transaction::Recovery recovery
+        = readOnly ? Transaction::Recovery {} : completeInterruptedSave(path);
     if (!recovery.readable()) {
         ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\n" + recovery.message, path,
             MessageIcon::Error, MessageButtons::Ok);

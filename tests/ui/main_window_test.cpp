@@ -69,7 +69,8 @@ TEST(MainWindowStartUp, ShowsOneEmptyCardWithTheInitialMenuStates)
         EXPECT_EQ(a->isEnabled(), !grayed.count(id)) << id;
         EXPECT_EQ(a->isChecked(), id == cmd::AutoNumbering || id == cmd::LevelField) << id;
     }
-    EXPECT_EQ(items, 56); // every item of the menu ("Fichiers récents" and the spreadsheet exchange among them), none twice
+    EXPECT_EQ(items, 56); // every item of the menu ("Fichiers récents" and the spreadsheet exchange among
+                          // them), none twice
     EXPECT_EQ(w.action(cmd::DataEntryMode)->text(), QString::fromUtf8("&Mode Saisie\tF9"));
     EXPECT_EQ(w.action(cmd::PrintLabels)->text(), QString::fromUtf8("Impression des &étiquettes"));
 
