@@ -15,6 +15,7 @@
 #include "session/student_commands.h"
 #include "students/brevet_history.h"
 #include "students/classes.h"
+#include "students/preparation.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -207,10 +208,25 @@ bool loadCardFile(Workspace &ws, const std::string &path)
                 path, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
+    // A preparation or a validation interrupted on the disk is completed (or undone) whole
+    // before the history file is read.
+    int journalError = 0;
+    switch (completeBrevetJournal(path, journalError)) {
+    case BrevetJournalState::NotFollowed:
+        report.warnings.push_back("Journal ignor\xC3\xA9\r\n" + brevetJournalPath(historyFilePathAtLoad(path))
+            + "\r\nIl n'a pas \xC3\xA9t\xC3\xA9 laiss\xC3\xA9 par Tavorne pour ce fichier");
+        break;
+    case BrevetJournalState::Failed:
+        report.warnings.push_back("Enregistrement des brevets inachev\xC3\xA9\r\n"
+            + brevetJournalPath(historyFilePathAtLoad(path)) + "\r\n" + writeErrorText(journalError));
+        break;
+    default:
+        break;
+    }
     // The brevet history file read after the load: one that exists but cannot be read
     // refuses the load too (the file stays as it is), a damaged one is named.
-    const std::string historyPath = resolveCompanion(path, historyFileNameAtLoad(path));
-    if (historyPath != path) {
+    const std::string historyPath = historyFilePathAtLoad(path);
+    if (!historyPath.empty()) {
         OpenedFile history = openRegularFile(historyPath);
         if (history.status == FileOpenStatus::Unreadable) {
             ws.platform.messageBox(MessageOwner::MainWindow,

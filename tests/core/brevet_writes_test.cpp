@@ -1,0 +1,457 @@
+// The writes of the brevet history file and of the students' files, as the running program
+// does them and as the next Open sees them: one record goes out whole in one write, a
+// preparation or a validation writes both files or neither, the history file found by the
+// rule of every companion is never created over an existing file, and a card never takes
+// the number of another.
+#include "common/record_write.h"
+#include "common/safe_file.h"
+#include "session/brevet_commands.h"
+#include "session/brevet_history_commands.h"
+#include "session/card_commands.h"
+#include "session/complement_info.h"
+#include "session/file_commands.h"
+#include "session/student_commands.h"
+#include "students/brevet_history.h"
+#include "students/preparation.h"
+
+#include "support/fake_dialog_set.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_platform.h"
+#include "support/fake_screen.h"
+#include "support/fixtures.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+constexpr std::size_t kRec = kHistoryRecordSize;
+constexpr std::size_t kEntry = kStudentHistoryEntrySize;
+
+struct Session
+{
+    test::FakePlatform platform;
+    test::FakeScreen screen;
+    test::FakeDialogs dialogs;
+    test::FakeDialogSet fakes;
+    Workspace ws { platform, screen, dialogs, fakes.all() };
+};
+
+StudentHistoryEntry preparedEntry(const std::string &title, std::uint16_t validatedYear = 0)
+{
+    StudentHistoryEntry e;
+    setFixedText(e.title, title);
+    e.preparedYear = 1996;
+    e.preparedMonth = 3;
+    e.preparedDay = 2;
+    e.preparedDayOfWeek = 6;
+    e.validatedYear = validatedYear;
+    return e;
+}
+
+Bytes entryBytes(const std::vector<StudentHistoryEntry> &entries)
+{
+    Bytes b;
+    for (const auto &e : entries) {
+        const auto r = encodeStudentHistoryEntry(e);
+        b.insert(b.end(), r.begin(), r.end());
+    }
+    return b;
+}
+
+std::map<std::string, Bytes> folderContents(const std::string &folder)
+{
+    std::map<std::string, Bytes> out;
+    for (const auto &e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            out[fs::relative(e.path(), folder).string()] = test::readBytes(e.path().string());
+    return out;
+}
+
+void restoreFolder(const std::string &folder, const std::map<std::string, Bytes> &contents)
+{
+    for (const auto &e : fs::directory_iterator(folder))
+        fs::remove_all(e.path());
+    for (const auto &[name, bytes] : contents) {
+        fs::create_directories(fs::path(folder + "/" + name).parent_path());
+        test::writeBytes(folder + "/" + name, bytes);
+    }
+}
+
+// A school's folder: "ecole.tvg" with four cards (the second prepared by LUCIE, entry 0 of
+// her file), its history file with the free texts of every card, and the class CM2 (LUCIE,
+// MARC) in the folder "classe" with LUCIE's history file.
+class BrevetWritesTest : public ::testing::Test
+{
+protected:
+    BrevetWritesTest()
+    {
+        test::CardFileLayout layout;
+        layout.header.historyFileName = "ecole.TV0";
+        for (std::uint16_t n = 0; n < 4; ++n) {
+            test::CardLayout c = test::simpleCard(n, "Brevet " + std::to_string(n));
+            if (n == 1) {
+                c.fields[FieldObtainedBy] = "LUCIE.CM2";
+                c.fields[FieldAvailability] = "brevet\xE9";
+            }
+            c.listedFlag[FieldAvailability] = n <= 1 ? 1 : 0;
+            layout.cards.push_back(c);
+        }
+        layout.write(cardPath());
+        Bytes history;
+        for (int n = 0; n < 4; ++n) {
+            const Bytes r = test::historyRecordBytes("Observer " + std::to_string(n), "Lire " + std::to_string(n),
+                n == 1 ? "LUCIE.CM2" : "", 0);
+            history.insert(history.end(), r.begin(), r.end());
+        }
+        test::writeBytes(dir.file("ecole.tv0"), history);
+        fs::create_directory(dir.file("classe"));
+        test::writeBytes(dir.file("classe/CM2.TCL"), test::classFileBytes({ "LUCIE", "MARC" }));
+        test::writeBytes(dir.file("classe/LUCIE.CM2"), entryBytes({ preparedEntry("Brevet 1") }));
+    }
+
+    std::string cardPath() const { return dir.file("ecole.tvg"); }
+
+    // Opens the card file and the class, as a user does before Préparé or Valider.
+    static void open(Session &s, const std::string &path, const std::string &classPath)
+    {
+        s.platform.openPaths.push_back(path);
+        openCardFile(s.ws);
+        s.platform.openPaths.push_back(classPath);
+        openClass(s.ws);
+    }
+    void open(Session &s) const { open(s, cardPath(), dir.file("classe/CM2.TCL")); }
+
+    CardRecord &card(Session &s, int n) const
+    {
+        CardRecord *c = s.ws.cards.firstCard();
+        while (n-- > 0)
+            c = CardList::nextInFile(c);
+        return *c;
+    }
+
+    // What the next Open shows: each card's availability, student and entry, its two free
+    // texts, and the entries of LUCIE's and MARC's files (title, validated or not).
+    std::string shown() const
+    {
+        Session s;
+        open(s);
+        std::string out;
+        for (CardRecord *c : s.ws.cards.cards()) {
+            BrevetHistoryRecord r;
+            readHistoryRecord(s.ws, *c);
+            r = s.ws.historyBuffer;
+            out += std::string(fieldView(*c, FieldTitle)) + " | " + std::string(fieldView(*c, FieldAvailability))
+                + " | " + std::string(fieldView(*c, FieldObtainedBy)) + " #" + std::to_string(c->studentEntry)
+                + " | " + std::string(fixedText(r.learningMethods)) + " | "
+                + std::string(fixedText(r.validationTests)) + "\n";
+        }
+        for (const char *student : { "LUCIE.CM2", "MARC.CM2" }) {
+            const Bytes b = test::readBytes(dir.file(std::string("classe/") + student));
+            out += std::string(student) + ":";
+            for (std::size_t at = 0; at + kEntry <= b.size(); at += kEntry) {
+                StudentHistoryEntry e;
+                decodeStudentHistoryEntry(b.data() + at, e);
+                out += " [" + std::string(fixedText(e.title)) + (e.validatedYear ? " valid\xE9" : "") + "]";
+            }
+            out += "\n";
+        }
+        for (const auto &m : s.platform.messages)
+            out += "message: " + m.text + "\n";
+        return out;
+    }
+
+    test::TempDir dir;
+};
+
+// ------------------------------------------------------------------ one record, one write
+
+// The number of write system calls the process made so far (all kinds: write, pwrite...).
+long writeCalls()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long value = -1;
+    while (io >> key >> value)
+        if (key == "syscw:")
+            return value;
+    return -1;
+}
+
+TEST_F(BrevetWritesTest, EachHistoryRecordGoesOutWithOneWrite)
+{
+    if (writeCalls() < 0)
+        GTEST_SKIP() << "the system does not count write calls";
+    const std::string history = dir.file("ecole.tv0");
+    BrevetHistoryRecord r;
+    setFixedText(r.learningMethods, std::string(1000, 'M'));
+    setFixedText(r.validationTests, std::string(1000, 'E'));
+    // Records 2 and 4 cross a 4 KiB block; record 6 lies past the end of the file.
+    for (std::uint32_t n : { 1u, 2u, 4u, 6u }) {
+        const long before = writeCalls();
+        ASSERT_TRUE(writeHistoryRecordAt(history, n, r)) << n;
+        EXPECT_EQ(writeCalls() - before, 1) << "record " << n;
+        const Bytes all = test::readBytes(history);
+        ASSERT_GE(all.size(), (n + 1) * kRec);
+        const auto bytes = encodeHistoryRecord(r);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), all.begin() + static_cast<long>(n * kRec))) << n;
+    }
+    // The records between the old end and record 6 read as empty.
+    EXPECT_EQ(test::readBytes(history).size(), 7 * kRec);
+    BrevetHistoryRecord five;
+    ASSERT_TRUE(readHistoryRecordAt(history, 5, five));
+    EXPECT_EQ(fixedText(five.learningMethods), "");
+
+    // The complementary texts of a card: one write for the record.
+    Session s;
+    open(s);
+    s.ws.cards.currentCard = &card(s, 2);
+    ComplementSession session(s.ws);
+    session.load();
+    const long before = writeCalls();
+    ASSERT_TRUE(session.save(std::string("Nouveau"), std::nullopt));
+    EXPECT_EQ(writeCalls() - before, 1);
+}
+
+// A record is synced: the write and then the flush to the disk, for every writer of a
+// single record.
+TEST_F(BrevetWritesTest, EveryRecordWriteIsSynced)
+{
+    static std::vector<std::string> operations;
+    operations.clear();
+    setFileOperationHook([](const char *op, const std::string &path) {
+        operations.push_back(std::string(op) + " " + fs::path(path).filename().string());
+        return 0;
+    });
+    Session s;
+    open(s);
+    s.ws.cards.currentCard = &card(s, 2);
+    operations.clear();
+    ComplementSession session(s.ws);
+    session.load();
+    ASSERT_TRUE(session.save(std::string("Nouveau"), std::nullopt));
+    EXPECT_EQ(operations, (std::vector<std::string> { "open ecole.tv0", "pwrite ecole.tv0", "fsync ecole.tv0" }));
+    setFileOperationHook(nullptr);
+}
+
+// ------------------------------------------------------------------ every writer, at every step
+
+// A writer of the brevet history file or of a student's file, run in a session where the
+// card file and the class are open: false when it reported a refusal.
+struct Writer
+{
+    const char *name;
+    const char *id; // the test's name
+    int card; // the current card
+    bool (*run)(Session &);
+};
+
+bool prepareCard(Session &s)
+{
+    s.platform.answers.push_back(MessageAnswer::Yes);
+    prepareBrevet(s.ws);
+    return fieldView(*s.ws.cards.currentCard, FieldObtainedBy) == "LUCIE.CM2";
+}
+bool validateCard(Session &s)
+{
+    s.platform.answers.push_back(MessageAnswer::Yes);
+    validateBrevet(s.ws);
+    return fieldView(*s.ws.cards.currentCard, FieldObtainedBy).empty();
+}
+bool markCardUnavailable(Session &s)
+{
+    return markUnavailable(s.ws);
+}
+bool writeComplementTexts(Session &s)
+{
+    ComplementSession session(s.ws);
+    session.load();
+    return session.save(std::string("Nouvelles modalit\xE9s"), std::string("Nouvelles \xE9preuves"));
+}
+
+const Writer kWriters[] = {
+    { "Pr\xE9par\xE9", "Prepared", 0, &prepareCard },
+    { "Valider", "Validate", 1, &validateCard },
+    { "Indisponible", "Unavailable", 1, &markCardUnavailable },
+    { "Compl\xE9ment", "ComplementTexts", 2, &writeComplementTexts },
+};
+
+// Every file operation of the writers (and every step of the commit of the journal they
+// write) counts; the one numbered gStopAt fails, or kills the process.
+int gOperations = 0;
+int gStopAt = 0;
+bool gKill = false;
+int countOperation(const char *, const std::string &)
+{
+    if (++gOperations != gStopAt)
+        return 0;
+    if (gKill)
+        ::raise(SIGKILL);
+    return ENOSPC;
+}
+// The steps of the rename of a journal into place cannot fail on purpose: they only count
+// when the process is to be killed.
+void countCommitStep(const char *step)
+{
+    countOperation(step, {});
+}
+void watchOperations(int stopAt, bool kill)
+{
+    gOperations = 0;
+    gStopAt = stopAt;
+    gKill = kill;
+    setFileOperationHook(&countOperation);
+    setCommitStepHook(kill ? &countCommitStep : nullptr);
+}
+void stopWatching()
+{
+    setFileOperationHook(nullptr);
+    setCommitStepHook(nullptr);
+}
+
+class EveryWriterTest : public BrevetWritesTest, public ::testing::WithParamInterface<Writer>
+{
+protected:
+    bool runWriter(Session &s)
+    {
+        open(s);
+        s.ws.cards.currentCard = &card(s, GetParam().card);
+        s.platform.messages.clear();
+        return GetParam().run(s);
+    }
+    // The state before the writer and after it, each as the next Open shows it.
+    void learnBothStates()
+    {
+        oldState = shown();
+        before = folderContents(dir.path());
+        Session s;
+        watchOperations(0, false);
+        ASSERT_TRUE(runWriter(s)) << GetParam().name;
+        stopWatching();
+        operations = gOperations;
+        // Once more, counting the steps of the journal's commit too, as the kills do.
+        restoreFolder(dir.path(), before);
+        Session again;
+        watchOperations(0, true);
+        ASSERT_TRUE(runWriter(again));
+        stopWatching();
+        steps = gOperations;
+        newState = shown();
+        ASSERT_NE(oldState, newState);
+        restoreFolder(dir.path(), before);
+    }
+    void expectNoLeftover(const std::string &when)
+    {
+        for (const auto &[name, bytes] : folderContents(dir.path()))
+            EXPECT_NE(fs::path(name).filename().string().front(), '.') << name << " left " << when;
+    }
+
+    std::string oldState, newState;
+    std::map<std::string, Bytes> before;
+    int operations = 0; // the file operations of the writer
+    int steps = 0; // they and the steps of the commit of its journal
+};
+
+// (a) The Nth file operation fails, for every N until the writer completes: either the
+// writer says done and the next Open shows the whole new state (a journal it could not
+// remove is completed again), or it reports the refusal, the card in memory is unchanged
+// and the next Open shows the whole old state.
+TEST_P(EveryWriterTest, AFailureAtEachFileOperationLeavesTheWholeOldOrTheWholeNewState)
+{
+    learnBothStates();
+    ASSERT_GE(operations, 2) << "a write and its sync at least";
+    int refused = 0;
+    for (int n = 1;; ++n) {
+        Session s;
+        open(s);
+        s.ws.cards.currentCard = &card(s, GetParam().card);
+        const std::string shownBefore = std::string(fieldView(*s.ws.cards.currentCard, FieldAvailability));
+        s.platform.messages.clear();
+        watchOperations(n, false);
+        const bool done = GetParam().run(s);
+        const bool reached = gOperations >= n;
+        stopWatching();
+        if (!reached) {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(shown(), newState);
+            break;
+        }
+        if (done) {
+            EXPECT_EQ(shown(), newState) << "done after a failure at operation " << n;
+        } else {
+            ++refused;
+            EXPECT_EQ(fieldView(*s.ws.cards.currentCard, FieldAvailability), shownBefore) << n;
+            ASSERT_FALSE(s.platform.messages.empty()) << "the refusal at operation " << n << " is reported";
+            EXPECT_NE(s.platform.messages.back().icon, MessageIcon::Question) << n;
+            EXPECT_EQ(shown(), oldState) << "refused after a failure at operation " << n;
+        }
+        expectNoLeftover("after a failure at operation " + std::to_string(n));
+        if (HasFailure())
+            return;
+        restoreFolder(dir.path(), before);
+        ASSERT_LT(n, 100);
+    }
+    EXPECT_GE(refused, 2) << "the write and its sync refused";
+}
+
+// (b) The process is killed at each file operation in turn: the next Open shows the whole
+// old state or the whole new one, and leaves no journal behind.
+TEST_P(EveryWriterTest, AKillAtEachFileOperationLeavesTheWholeOldOrTheWholeNewState)
+{
+    learnBothStates();
+    int sawOld = 0, sawNew = 0;
+    for (int n = 1;; ++n) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Session s;
+            open(s);
+            s.ws.cards.currentCard = &card(s, GetParam().card);
+            watchOperations(n, true);
+            GetParam().run(s);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (!WIFSIGNALED(status)) {
+            EXPECT_EQ(n, steps + 1) << "the writer ended without reaching its last step";
+            break;
+        }
+        const std::string state = shown();
+        EXPECT_TRUE(state == oldState || state == newState) << "a mixed state after a kill at operation " << n
+                                                            << ":\n"
+                                                            << state << "old:\n"
+                                                            << oldState << "new:\n"
+                                                            << newState;
+        (state == newState ? sawNew : sawOld) += 1;
+        expectNoLeftover("after a kill at operation " + std::to_string(n));
+        if (HasFailure())
+            return;
+        restoreFolder(dir.path(), before);
+        ASSERT_LT(n, 100);
+    }
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+}
+
+std::string writerName(const ::testing::TestParamInfo<Writer> &info)
+{
+    return info.param.id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, EveryWriterTest, ::testing::ValuesIn(kWriters), writerName);
+
+} // namespace
+} // namespace tav
