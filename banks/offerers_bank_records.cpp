@@ -2,6 +2,7 @@
 
 #include "cards/card_record.h"
 #include "common/file_io.h"
+#include "common/file_lookup.h"
 #include "common/safe_file.h"
 
 #include <cstring>
@@ -101,6 +102,39 @@ std::string offererIndexPath(const std::string &bankPath)
     return index;
 }
 
+std::string offererIndexFilePath(const std::string &bankPath)
+{
+    if (bankPath.empty())
+        return {};
+    const std::string index = resolveCompanion(bankPath, fileNameOf(offererIndexPath(bankPath)));
+    if (index == bankPath || SafeFile::targetOf(index) == SafeFile::targetOf(bankPath))
+        return {};
+    return index;
+}
+
+std::string offererBankJournalPath(const std::string &bankPath)
+{
+    return joinPath(folderOf(bankPath), "." + fileNameOf(bankPath) + ".journal");
+}
+
+namespace {
+
+std::vector<Transaction::Target> bankFiles(const std::string &bankPath, const std::string &indexPath)
+{
+    std::vector<Transaction::Target> files { { bankPath, {} } };
+    if (!indexPath.empty())
+        files.push_back({ indexPath, {} });
+    return files;
+}
+
+} // namespace
+
+Transaction::Recovery completeInterruptedBankSave(const std::string &bankPath)
+{
+    return Transaction::recover(
+        offererBankJournalPath(bankPath), bankFiles(bankPath, offererIndexFilePath(bankPath)));
+}
+
 OffererBankStatus readOffererBank(const std::string &bankPath, OffererBank &bank, std::uint32_t *bankBytes)
 {
     std::vector<std::uint8_t> bytes;
@@ -125,7 +159,8 @@ OffererBankStatus readOffererBank(const std::string &bankPath, OffererBank &bank
 
     OffererBankStatus status = OffererBankStatus::Ok;
     std::vector<std::uint8_t> index;
-    switch (readWholeFile(offererIndexPath(bankPath), index)) {
+    const std::string indexPath = offererIndexFilePath(bankPath);
+    switch (indexPath.empty() ? WholeFileRead::Missing : readWholeFile(indexPath, index)) {
     case WholeFileRead::Missing:
         index.clear();
         break;
@@ -192,22 +227,26 @@ OffererBankWrite writeOffererBankFiles(const std::string &bankPath, OffererBank 
     const std::vector<std::uint8_t> offerers = encodeOffererBankFile(bank);
     const std::vector<std::uint8_t> links = encodeOffererIndexFile(bank);
     // The index holds the bank's numbers: both files are written whole before either is
-    // put in place, and they are put in place together (the card file's save path), so
-    // that a failure leaves the previous pair as it was.
+    // put in place, and they are put in place together, so that a failure leaves the
+    // previous pair as it was and an interruption is completed at the next load.
     OffererBankWrite result;
-    SafeFile bankFile(bankPath);
-    SafeFile indexFile(offererIndexPath(bankPath));
     auto failWith = [&result](const SafeFile &f) {
         result.ok = false;
         result.failedPath = f.path();
         result.error = f.error();
         return result;
     };
+    const std::vector<Transaction::Target> files = bankFiles(bankPath, offererIndexFilePath(bankPath));
+    Transaction transaction(offererBankJournalPath(bankPath));
+    SafeFile &bankFile = transaction.add(files[0].path);
     if (!bankFile.open() || !bankFile.write(offerers.data(), offerers.size()))
         return failWith(bankFile);
-    if (!indexFile.open() || !indexFile.write(links.data(), links.size()))
-        return failWith(indexFile);
-    if (SafeFile *failed = SafeFile::commitTogether({ &bankFile, &indexFile }))
+    if (files.size() > 1) {
+        SafeFile &indexFile = transaction.add(files[1].path);
+        if (!indexFile.open() || !indexFile.write(links.data(), links.size()))
+            return failWith(indexFile);
+    }
+    if (SafeFile *failed = transaction.commit())
         return failWith(*failed);
     return result;
 }

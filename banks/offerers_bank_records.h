@@ -7,6 +7,8 @@
 // of one offerer forming one run that its firstLink designates. The pointers are rebuilt by
 // the reader from the numbers stored on disk; the writer renumbers the offerers 1..n and
 // takes the links' numbers from their offerers.
+#include "common/safe_file.h"
+
 #include <array>
 #include <cstdint>
 #include <list>
@@ -71,6 +73,16 @@ void decodeOffererLink(const std::uint8_t *bytes, OffererLink &link);
 
 // The index path of a bank: its last character replaced by "0".
 std::string offererIndexPath(const std::string &bankPath);
+// The index of the bank at `bankPath` as it is found on disk, by the rule of every
+// companion (an existing file whose name differs only by letter case is taken); empty when
+// the index would be the bank itself (a bank whose name ends in "0"): such a bank has no
+// index, which is neither read nor written.
+std::string offererIndexFilePath(const std::string &bankPath);
+// The journal a save of the bank and its index leaves while it puts them in place.
+std::string offererBankJournalPath(const std::string &bankPath);
+// Before a bank is read: completes (or undoes) an interrupted save of the bank and its index
+// and removes the temporary files it left (see Transaction::recover).
+Transaction::Recovery completeInterruptedBankSave(const std::string &bankPath);
 
 enum class OffererBankStatus
 {
@@ -101,7 +113,9 @@ struct OffererBankWrite
 };
 
 // Renumbers the bank, then writes the bank and its index: both go to temporary files and
-// are put in place together, so that a failure leaves the previous pair whole.
+// are put in place together as one transaction (with its journal), so that a failure or an
+// interruption leaves the previous pair whole, or the new pair whole. A bank without an
+// index of its own (see offererIndexFilePath) is written alone.
 OffererBankWrite writeOffererBankFiles(const std::string &bankPath, OffererBank &bank);
 // The same, answering only whether both files were written.
 bool writeOffererBank(const std::string &bankPath, OffererBank &bank);

@@ -171,17 +171,33 @@ std::string linksFilePath(const std::string &cardPath)
 
 namespace {
 
-// The files a save writes, each with its backup, as found on disk for the card file at path.
-std::vector<SafeFile::JournalTarget> savedFiles(const std::string &path)
+// The files a save writes, each with its backup, as found on disk for the card file at
+// path: the card file, then its offerers and its links (left out when one would be the card
+// file itself). The companions are looked up together, then their backups.
+struct SavedFiles
 {
-    std::vector<SafeFile::JournalTarget> files;
-    files.push_back({ path, resolveCompanion(path, fileNameOf(backupPath(path, "bak"))) });
-    const std::string offerers = offerersFilePath(path);
-    if (!isCardFileItself(offerers, path))
-        files.push_back({ offerers, resolveCompanion(path, fileNameOf(backupPath(offerers, "ba1"))) });
-    const std::string links = linksFilePath(path);
-    if (!isCardFileItself(links, path))
-        files.push_back({ links, resolveCompanion(path, fileNameOf(backupPath(links, "ba2"))) });
+    std::vector<Transaction::Target> targets;
+    std::size_t offerers = 0, links = 0; // their places among the targets (0: not written)
+};
+
+SavedFiles savedFiles(const std::string &path)
+{
+    const std::vector<std::string> found = resolveCompanions(path,
+        { fileNameOf(companionPath(path, '1')), fileNameOf(companionPath(path, '2')),
+            fileNameOf(backupPath(path, "bak")) });
+    // A companion's backup is named after the companion as found.
+    const std::vector<std::string> backups = resolveCompanions(
+        path, { fileNameOf(backupPath(found[0], "ba1")), fileNameOf(backupPath(found[1], "ba2")) });
+    SavedFiles files;
+    files.targets.push_back({ path, found[2] });
+    if (!isCardFileItself(found[0], path)) {
+        files.offerers = files.targets.size();
+        files.targets.push_back({ found[0], backups[0] });
+    }
+    if (!isCardFileItself(found[1], path)) {
+        files.links = files.targets.size();
+        files.targets.push_back({ found[1], backups[1] });
+    }
     return files;
 }
 
@@ -192,17 +208,9 @@ std::string saveJournalPath(const std::string &cardPath)
     return joinPath(folderOf(cardPath), "." + fileNameOf(cardPath) + ".journal");
 }
 
-int completeInterruptedSave(const std::string &cardPath)
+Transaction::Recovery completeInterruptedSave(const std::string &cardPath)
 {
-    const std::vector<SafeFile::JournalTarget> files = savedFiles(cardPath);
-    if (int e = SafeFile::completeJournal(saveJournalPath(cardPath), files))
-        return e;
-    for (const SafeFile::JournalTarget &f : files) {
-        SafeFile::removeLeftovers(SafeFile::targetOf(f.path));
-        SafeFile::removeLeftovers(f.backupPath);
-    }
-    SafeFile::removeLeftovers(saveJournalPath(cardPath));
-    return 0;
+    return Transaction::recover(saveJournalPath(cardPath), savedFiles(cardPath).targets);
 }
 
 CardFileRead readCardFile(
@@ -354,7 +362,6 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
         l->offererNo = l->offerer ? l->offerer->number : 0;
     }
 
-    std::vector<std::unique_ptr<SafeFile>> files;
     auto failWith = [&](const SafeFile &f) {
         result.ok = false;
         result.failedPath = f.path();
@@ -362,59 +369,57 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
         return result;
     };
 
-    const std::vector<SafeFile::JournalTarget> targets = savedFiles(path);
-    files.push_back(std::make_unique<SafeFile>(targets[0].path, targets[0].backupPath));
-    SafeFile &cards = *files.back();
+    // Each file's records are gathered in one block and handed to the disk in large writes.
+    const SavedFiles saved = savedFiles(path);
+    const std::vector<Transaction::Target> &targets = saved.targets;
+    Transaction transaction(saveJournalPath(path));
+    SafeFile &cards = transaction.add(targets[0].path, targets[0].backupPath);
     if (!cards.open())
         return failWith(cards);
-    RecordImage image = encodeHeader(*list.header);
-    if (!cards.write(image.data(), image.size()))
-        return failWith(cards);
-    for (CardRecord *c : list.cards()) {
-        image = encodeCard(*c);
-        if (!cards.write(image.data(), image.size()))
+    {
+        std::vector<std::uint8_t> block;
+        block.reserve(std::size_t { kRecordSize } * std::min<std::size_t>(cardTotal + 1, 2048));
+        auto flush = [&] {
+            const bool ok = cards.write(block.data(), block.size());
+            block.clear();
+            return ok;
+        };
+        RecordImage image = encodeHeader(*list.header);
+        block.insert(block.end(), image.begin(), image.end());
+        for (CardRecord *c : list.cards()) {
+            image = encodeCard(*c);
+            block.insert(block.end(), image.begin(), image.end());
+            if (block.size() + kRecordSize > block.capacity() && !flush())
+                return failWith(cards);
+        }
+        if (!flush())
             return failWith(cards);
     }
 
-    const std::string offerersPath = offerersFilePath(path);
-    if (!isCardFileItself(offerersPath, path)) {
-        files.push_back(std::make_unique<SafeFile>(
-            offerersPath, resolveCompanion(path, fileNameOf(backupPath(offerersPath, "ba1")))));
-        SafeFile &f = *files.back();
+    // The companions, unless one would be the card file itself.
+    for (std::size_t t = 1; t < targets.size(); ++t) {
+        SafeFile &f = transaction.add(targets[t].path, targets[t].backupPath);
         if (!f.open())
             return failWith(f);
-        for (FileOfferer *o : list.offerers()) {
-            auto bytes = encodeFileOfferer(*o);
-            if (!f.write(bytes.data(), bytes.size()))
-                return failWith(f);
+        std::vector<std::uint8_t> bytes;
+        if (t == saved.offerers) {
+            for (FileOfferer *o : list.offerers()) {
+                const auto b = encodeFileOfferer(*o);
+                bytes.insert(bytes.end(), b.begin(), b.end());
+            }
+        } else {
+            for (CardOffererLink *l : list.links()) {
+                const auto b = encodeCardOffererLink(*l);
+                bytes.insert(bytes.end(), b.begin(), b.end());
+            }
         }
-    }
-
-    const std::string linksPath = linksFilePath(path);
-    if (!isCardFileItself(linksPath, path)) {
-        files.push_back(std::make_unique<SafeFile>(
-            linksPath, resolveCompanion(path, fileNameOf(backupPath(linksPath, "ba2")))));
-        SafeFile &f = *files.back();
-        if (!f.open())
+        if (!f.write(bytes.data(), bytes.size()))
             return failWith(f);
-        for (CardOffererLink *l : list.links()) {
-            auto bytes = encodeCardOffererLink(*l);
-            if (!f.write(bytes.data(), bytes.size()))
-                return failWith(f);
-        }
     }
 
-    // Everything is on the disk before anything is put in place. The card file goes first;
-    // the companions not yet committed are discarded with the vector when one fails.
-    for (auto &f : files)
-        if (!f->finish())
-            return failWith(*f);
-    // A rename refused half-way puts back the files already replaced: the three files
-    // stay one version, the old one.
-    std::vector<SafeFile *> all;
-    for (auto &f : files)
-        all.push_back(f.get());
-    if (SafeFile *failed = SafeFile::commitTogether(all, saveJournalPath(path)))
+    // Everything is on the disk before anything is put in place; a rename refused half-way
+    // puts back the files already replaced: the three files stay one version, the old one.
+    if (SafeFile *failed = transaction.commit())
         return failWith(*failed);
     return result;
 }

@@ -5,6 +5,7 @@
 // each save leaves of the previous version.
 #include "cards/card_list.h"
 #include "common/progress.h"
+#include "common/safe_file.h"
 
 #include <cstdint>
 #include <string>
@@ -31,10 +32,10 @@ inline constexpr std::uint32_t kMaxCards = 65535;
 
 // The journal a save of the three files leaves while it puts them in place.
 std::string saveJournalPath(const std::string &cardPath);
-// Before a card file is read: completes the renames an interrupted save left to do (so that
-// the card file and its two companions are one version), and removes the temporary files
-// of an interrupted save. 0, or the system error of a rename that could not be done.
-int completeInterruptedSave(const std::string &cardPath);
+// Before a card file is read: completes (or undoes) the renames an interrupted save left to
+// do, so that the card file, its two companions and their backups are one version, and
+// removes the temporary files of an interrupted save (see Transaction::recover).
+Transaction::Recovery completeInterruptedSave(const std::string &cardPath);
 
 enum class CardFileRead
 {

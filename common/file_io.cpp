@@ -51,8 +51,16 @@ FileOpenStatus fileKind(const std::string &path)
 {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? FileOpenStatus::Missing : FileOpenStatus::Unreadable;
+        return errno == ENOENT ? FileOpenStatus::Missing : FileOpenStatus::Unreadable;
     return S_ISREG(st.st_mode) ? FileOpenStatus::Ok : FileOpenStatus::NotRegular;
+}
+
+std::uint64_t fileSizeOf(const std::string &path)
+{
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+        return 0;
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 bool regularFileExists(const std::string &path)

@@ -42,8 +42,11 @@ OpenedFile openRegularFile(const std::string &path, bool forUpdate = false);
 
 // Whether a regular file exists at path (a folder, a device or a pipe is not one).
 bool regularFileExists(const std::string &path);
-// What the path names: Ok (a regular file), Missing, Unreadable (stat refused) or NotRegular.
+// What the path names: Ok (a regular file), Missing (ENOENT only), Unreadable (stat refused
+// for any other reason: a loop of symbolic links, a permission ...) or NotRegular.
 FileOpenStatus fileKind(const std::string &path);
+// The size of the regular file at path; 0 when there is none (or it cannot be told).
+std::uint64_t fileSizeOf(const std::string &path);
 
 enum class WholeFileRead
 {

@@ -100,6 +100,42 @@ std::string resolveCompanion(const std::string &ownerPath, const std::string &na
     return resolveExisting(folder, name);
 }
 
+std::vector<std::string> resolveCompanions(
+    const std::string &ownerPath, const std::vector<std::string> &names)
+{
+    const std::string folder = folderOf(ownerPath);
+    std::vector<std::string> paths;
+    bool allFound = true;
+    for (const std::string &name : names) {
+        paths.push_back(joinPath(folder, name));
+        allFound = allFound && (name.empty() || exists(paths.back()));
+    }
+    if (allFound)
+        return paths;
+    // One listing gives both the other owners of the name and the names in another case.
+    std::vector<std::string> entries;
+    if (DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+        while (const dirent *entry = ::readdir(dir))
+            entries.emplace_back(entry->d_name);
+        ::closedir(dir);
+    }
+    const std::string owner = fileNameOf(ownerPath);
+    for (const std::string &e : entries)
+        if (owner != e && sameFileNameIgnoringCase(e, owner))
+            return paths; // another card file's companions: the exact names only
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty() || exists(paths[i]))
+            continue;
+        std::string best;
+        for (const std::string &e : entries)
+            if (sameFileNameIgnoringCase(e, names[i]) && (best.empty() || best > e))
+                best = e;
+        if (!best.empty())
+            paths[i] = joinPath(folder, best);
+    }
+    return paths;
+}
+
 std::string resolveExisting(const std::string &path)
 {
     return resolveExisting(folderOf(path), fileNameOf(path));

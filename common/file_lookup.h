@@ -4,6 +4,7 @@
 // the same folder whose name differs only by ASCII letter case. New files keep the exact name.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -19,6 +20,9 @@ std::string resolveExisting(const std::string &path);
 // the owner's name in another letter case stands in the folder (the companion would then be
 // that file's); otherwise folder/name with the exact name.
 std::string resolveCompanion(const std::string &ownerPath, const std::string &name);
+// The same for several companions of one owner at once, the folder listed once at most.
+std::vector<std::string> resolveCompanions(
+    const std::string &ownerPath, const std::vector<std::string> &names);
 
 // Folder part of a path ("" when it has none) and file-name part.
 std::string folderOf(const std::string &path);

@@ -160,13 +160,18 @@ bool loadCardFile(Workspace &ws, const std::string &path)
 {
     // A save interrupted between its renames is completed first, so that the card file and
     // its companions read are one version.
-    if (const int e = completeInterruptedSave(path)) {
-        ws.platform.messageBox(MessageOwner::MainWindow,
-            "Chargement impossible\r\nEnregistrement interrompu impossible à terminer\r\n"
-                + writeErrorText(e),
-            path, MessageIcon::Error, MessageButtons::Ok);
+    // A journal that is not followed is reported and the files are read as they are; one
+    // that cannot be finished refuses the load, so that a save does not make a mixed set
+    // permanent.
+    const Transaction::Recovery recovery = completeInterruptedSave(path);
+    if (!recovery.readable()) {
+        ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\n" + recovery.message, path,
+            MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
+    if (recovery.status == Transaction::Recovery::Status::Ignored)
+        ws.platform.messageBox(
+            MessageOwner::MainWindow, recovery.message, path, MessageIcon::Warning, MessageButtons::Ok);
     const std::optional<std::uint32_t> size = checkFileStructure(ws.platform, path, kRecordSize);
     if (!size)
         return false;

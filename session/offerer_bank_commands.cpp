@@ -58,19 +58,34 @@ bool loadOffererBank(Workspace &ws)
             ws.banks.offererBankPath.clear();
         return true;
     }
+    // A save of the bank interrupted between its renames is completed (or undone) first, so
+    // that the bank and its index read are one version. One that cannot be finished leaves
+    // the bank unloaded, and nothing is saved over it.
+    const Transaction::Recovery recovery = completeInterruptedBankSave(path);
+    if (!recovery.readable()) {
+        ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\n" + recovery.message, path,
+            MessageIcon::Error, MessageButtons::Ok);
+        if (nothingLoaded)
+            ws.banks.offererBankPath.clear();
+        return false;
+    }
+    if (recovery.status == Transaction::Recovery::Status::Ignored)
+        ws.platform.messageBox(
+            MessageOwner::MainWindow, recovery.message, path, MessageIcon::Warning, MessageButtons::Ok);
     const std::optional<std::uint32_t> size = checkFileStructure(ws.platform, path, kBankOffererSize);
     if (!size)
         return false;
-    struct stat st
-    {
-    };
-    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    if (fileKind(path) == FileOpenStatus::Missing) {
         // A missing bank is created by its first save, where the header says.
         if (nothingLoaded)
             ws.banks.offererBankPath = path;
         return true;
     }
-    if (*size > offererBankBytes(ws) && !checkMemory(ws.platform, *size, kMemoryMargin))
+    // The memory guard is asked for both files, the bank and its index, before they are read.
+    const std::string indexPath = offererIndexFilePath(path);
+    const std::uint64_t needed = std::uint64_t { *size } + fileSizeOf(indexPath);
+    if (needed > offererBankBytes(ws)
+        && !checkMemory(ws.platform, static_cast<std::int64_t>(needed), kMemoryMargin))
         return false;
 
     ws.platform.setWaitCursor(true);
@@ -112,7 +127,7 @@ bool loadOffererBank(Workspace &ws)
     offererBankBytes(ws) = bytes;
     if (status == OffererBankStatus::BadIndexSize)
         ws.platform.messageBox(MessageOwner::MainWindow,
-            "Index des offreurs incomplet\r\nStructure de fichier incompatible", offererIndexPath(path),
+            "Index des offreurs incomplet\r\nStructure de fichier incompatible", offererIndexFilePath(path),
             MessageIcon::Warning, MessageButtons::Ok);
     return true;
 }

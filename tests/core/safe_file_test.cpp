@@ -66,12 +66,13 @@ TEST(SafeFile, ARenameTheSystemRefusesFailsTheCommit)
     gFolderPath = dir.file("b.tv2");
     gFirstPath = dir.file("a.tv1");
     {
-        SafeFile a(dir.file("a.tv1"));
-        SafeFile b(dir.file("b.tv2"));
+        Transaction t(dir.file(".a.journal"));
+        SafeFile &a = t.add(dir.file("a.tv1"));
+        SafeFile &b = t.add(dir.file("b.tv2"));
         ASSERT_TRUE(writeWhole(a, "new"));
         ASSERT_TRUE(writeWhole(b, "new"));
         setCommitStepHook(&folderOnceTheFirstIsInPlace);
-        EXPECT_EQ(SafeFile::commitTogether({ &a, &b }, dir.file(".a.journal")), &b);
+        EXPECT_EQ(t.commit(), &b);
         setCommitStepHook(nullptr);
         EXPECT_NE(b.error(), 0);
     }
@@ -85,15 +86,15 @@ TEST(SafeFile, AFailedFirstSaveLeavesNoFileBehind)
 {
     for (bool journal : { false, true }) {
         test::TempDir dir;
-        SafeFile a(dir.file("x.tvg")), b(dir.file("x.tv1")), c(dir.file("x.tv2"));
+        Transaction t(journal ? dir.file(".x.journal") : std::string());
+        SafeFile &a = t.add(dir.file("x.tvg")), &b = t.add(dir.file("x.tv1")), &c = t.add(dir.file("x.tv2"));
         for (SafeFile *f : { &a, &b, &c })
             ASSERT_TRUE(writeWhole(*f, "neuf"));
         WriteFaults faults;
         faults.onlyFor = "x.tv2";
         faults.failOnRename = true;
         ScopedWriteFaults scoped(faults);
-        SafeFile *failed = journal ? SafeFile::commitTogether({ &a, &b, &c }, dir.file(".x.journal"))
-                                   : SafeFile::commitTogether({ &a, &b, &c });
+        SafeFile *failed = t.commit();
         EXPECT_EQ(failed, &c);
         EXPECT_TRUE(folderContents(dir.path()).empty()) << (journal ? "with" : "without") << " a journal";
     }
@@ -116,7 +117,8 @@ TEST(SafeFile, AFailedSyncRefusesTheSave)
 }
 
 // The journal is trusted only for the files it may name: one that names another file is
-// removed without a rename, and stray temporary files of the set are removed.
+// left alone and reported, nothing it names is renamed or removed, and the temporary files
+// of the set stay for it.
 TEST(SafeFile, AJournalNamingOtherFilesIsIgnored)
 {
     test::TempDir dir;
@@ -127,16 +129,15 @@ TEST(SafeFile, AJournalNamingOtherFilesIsIgnored)
     test::writeBytes(dir.file(".ecole.tv1.QWERTY"), Bytes { 'c' });
     {
         std::ofstream j(saveJournalPath(path), std::ios::binary);
-        const std::string temp = dir.file(".autre.ABCDEF"), target = dir.file("autre");
-        j << "tavorne-journal 1\nF\n1:1\n"
-          << temp.size() << ":" << temp << "\n"
-          << target.size() << ":" << target << "\n0:\n0:\nend\n";
+        j << "tavorne-journal 2\nF\n1:1\n"
+          << "13:.autre.ABCDEF\n5:autre\n0:\n0:\n1:7\n1:0\n1:0\nend\n";
     }
-    EXPECT_EQ(completeInterruptedSave(path), 0);
-    EXPECT_EQ(test::readBytes(dir.file("autre")), (Bytes { 'a' }));
-    EXPECT_FALSE(fs::exists(saveJournalPath(path)));
-    EXPECT_FALSE(fs::exists(dir.file(".ecole.tv1.QWERTY")));
-    EXPECT_TRUE(fs::exists(dir.file(".autre.ABCDEF"))) << "not a file of this card file";
+    const auto before = folderContents(dir.path());
+    const Transaction::Recovery r = completeInterruptedSave(path);
+    EXPECT_EQ(r.status, Transaction::Recovery::Status::Ignored);
+    EXPECT_TRUE(r.readable());
+    EXPECT_NE(r.message.find("il nomme d'autres fichiers"), std::string::npos) << r.message;
+    EXPECT_EQ(folderContents(dir.path()), before) << "nothing touched, the journal left alone";
 }
 
 } // namespace
