@@ -5,6 +5,7 @@
 #include "common/record_write.h"
 #include "common/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -246,6 +247,29 @@ int putBack(int fd, const Entry &e, const std::string &path)
     return syncFileContents(fd, path);
 }
 
+// Removes the temporary files a journal being written when the process ended left
+// ("." + its name + "." + six characters): regular files of this user only.
+void removeJournalLeftovers(const std::string &journalPath)
+{
+    const std::string folder = folderOf(journalPath);
+    const std::string prefix = "." + fileNameOf(journalPath) + ".";
+    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            stale.push_back(joinPath(folder, name));
+    }
+    ::closedir(dir);
+    for (const std::string &f : stale) {
+        struct stat st;
+        if (::lstat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(f.c_str());
+    }
+}
+
 } // namespace
 
 InPlaceResult commitInPlace(const std::vector<InPlaceChange> &changes, const std::string &journalPath)
@@ -302,6 +326,7 @@ InPlaceJournalOutcome completeInPlaceJournal(const std::string &journalPath, con
     std::size_t maxChanges, std::size_t maxChangeSize)
 {
     InPlaceJournalOutcome outcome;
+    removeJournalLeftovers(journalPath);
     struct stat st;
     if (::lstat(journalPath.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)

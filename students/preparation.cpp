@@ -6,7 +6,6 @@
 #include "common/file_lookup.h"
 #include "common/in_place_transaction.h"
 #include "common/record_write.h"
-#include "common/safe_file.h"
 #include "students/brevet_history.h"
 
 #include <fcntl.h>
@@ -256,8 +255,6 @@ BrevetJournalState completeBrevetJournal(const std::string &cardPath, int &error
     const std::string journalPath = brevetJournalPath(historyPath);
     const InPlaceJournalOutcome outcome
         = completeInPlaceJournal(journalPath, allowed, kJournalChanges, kHistoryRecordSize);
-    // A journal being written when the process ended left its temporary file only.
-    SafeFile::removeLeftovers(journalPath);
     error = outcome.error;
     switch (outcome.state) {
     case InPlaceJournalState::None:
