@@ -322,8 +322,8 @@ InPlaceResult commitInPlace(const std::vector<InPlaceChange> &changes, const std
     return result;
 }
 
-InPlaceJournalOutcome completeInPlaceJournal(const std::string &journalPath, const InPlaceChangeCheck &allowed,
-    std::size_t maxChanges, std::size_t maxChangeSize)
+InPlaceJournalOutcome completeInPlaceJournal(const std::string &journalPath,
+    const InPlaceChangeCheck &allowed, std::size_t maxChanges, std::size_t maxChangeSize)
 {
     InPlaceJournalOutcome outcome;
     removeJournalLeftovers(journalPath);
@@ -366,8 +366,9 @@ InPlaceJournalOutcome completeInPlaceJournal(const std::string &journalPath, con
         std::uint64_t size = 0;
         int err = openTarget(path, target, size);
         if (err == 0)
-            err = direction == 'F' ? writeRecordAt(target.fd(), e.offset, e.bytes.data(), e.bytes.size(), path)
-                                   : putBack(target.fd(), e, path);
+            err = direction == 'F'
+                ? writeRecordAt(target.fd(), e.offset, e.bytes.data(), e.bytes.size(), path)
+                : putBack(target.fd(), e, path);
         if (err != 0) {
             outcome.state = InPlaceJournalState::Failed;
             outcome.error = err;

@@ -52,14 +52,15 @@ struct InPlaceJournalOutcome
 };
 
 // Whether a journal may change `size` bytes at `offset` of the file at `path`.
-using InPlaceChangeCheck = std::function<bool(const std::string &path, std::uint64_t offset, std::size_t size)>;
+using InPlaceChangeCheck
+    = std::function<bool(const std::string &path, std::uint64_t offset, std::size_t size)>;
 
 // Completes (or undoes) what an interrupted commitInPlace left, then removes its journal.
 // The journal is followed only when it is a regular file of the user who runs the program,
 // no larger than a journal of `maxChanges` changes of `maxChangeSize` bytes can be, complete
 // up to its end line, and when `allowed` accepts every change it names. A file it names
 // that no longer exists has nothing to complete.
-InPlaceJournalOutcome completeInPlaceJournal(const std::string &journalPath, const InPlaceChangeCheck &allowed,
-    std::size_t maxChanges, std::size_t maxChangeSize);
+InPlaceJournalOutcome completeInPlaceJournal(const std::string &journalPath,
+    const InPlaceChangeCheck &allowed, std::size_t maxChanges, std::size_t maxChangeSize);
 
 } // namespace tav

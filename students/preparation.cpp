@@ -71,7 +71,8 @@ InPlaceChange studentChange(const std::string &path, std::uint64_t entryNo, cons
     return { path, entryNo * kStudentHistoryEntrySize, { bytes.begin(), bytes.end() } };
 }
 
-InPlaceChange historyChange(const std::string &path, std::uint32_t recordNo, const BrevetHistoryRecord &record)
+InPlaceChange historyChange(
+    const std::string &path, std::uint32_t recordNo, const BrevetHistoryRecord &record)
 {
     const auto bytes = encodeHistoryRecord(record);
     return { path, std::uint64_t { recordNo } * kHistoryRecordSize, { bytes.begin(), bytes.end() } };
@@ -106,8 +107,8 @@ std::string brevetJournalPath(const std::string &historyPath)
     return joinPath(folderOf(historyPath), "." + fileNameOf(historyPath) + ".journal");
 }
 
-PreparationOutcome recordPreparation(const CardList &list, const std::string &cardPath, const CardRecord &card,
-    const std::string &studentFile, const std::optional<std::string> &studentPath,
+PreparationOutcome recordPreparation(const CardList &list, const std::string &cardPath,
+    const CardRecord &card, const std::string &studentFile, const std::optional<std::string> &studentPath,
     const StudentHistoryEntry &entry)
 {
     PreparationOutcome out;
@@ -203,7 +204,8 @@ ValidationOutcome recordValidation(const CardList &list, const std::string &card
         if (student.status != FileOpenStatus::Ok && student.status != FileOpenStatus::Missing)
             return refuse(*studentPath, openFailureText(student));
         StudentHistoryEntry entry;
-        if (student.status == FileOpenStatus::Ok && card.studentEntry < student.size / kStudentHistoryEntrySize
+        if (student.status == FileOpenStatus::Ok
+            && card.studentEntry < student.size / kStudentHistoryEntrySize
             && readEntryAt(student.file.get(), card.studentEntry, entry, *studentPath)) {
             entry.validatedYear = static_cast<std::uint16_t>(today.year);
             entry.validatedMonth = static_cast<std::uint16_t>(today.month);

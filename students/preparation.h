@@ -37,8 +37,8 @@ struct PreparationOutcome
 // not exist) and the card's history record names the student and the entry (the history
 // file of the card file at `cardPath` is created when it does not exist). Both, or neither:
 // a student file made here is removed again when the preparation is refused.
-PreparationOutcome recordPreparation(const CardList &list, const std::string &cardPath, const CardRecord &card,
-    const std::string &studentFile, const std::optional<std::string> &studentPath,
+PreparationOutcome recordPreparation(const CardList &list, const std::string &cardPath,
+    const CardRecord &card, const std::string &studentFile, const std::optional<std::string> &studentPath,
     const StudentHistoryEntry &entry);
 
 struct ValidationOutcome

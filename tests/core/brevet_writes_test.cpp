@@ -113,8 +113,8 @@ protected:
         layout.write(cardPath());
         Bytes history;
         for (int n = 0; n < 4; ++n) {
-            const Bytes r = test::historyRecordBytes("Observer " + std::to_string(n), "Lire " + std::to_string(n),
-                n == 1 ? "LUCIE.CM2" : "", 0);
+            const Bytes r = test::historyRecordBytes(
+                "Observer " + std::to_string(n), "Lire " + std::to_string(n), n == 1 ? "LUCIE.CM2" : "", 0);
             history.insert(history.end(), r.begin(), r.end());
         }
         test::writeBytes(dir.file("ecole.tv0"), history);
@@ -154,9 +154,10 @@ protected:
             BrevetHistoryRecord r;
             readHistoryRecord(s.ws, *c);
             r = s.ws.historyBuffer;
-            out += std::string(fieldView(*c, FieldTitle)) + " | " + std::string(fieldView(*c, FieldAvailability))
-                + " | " + std::string(fieldView(*c, FieldObtainedBy)) + " #" + std::to_string(c->studentEntry)
-                + " | " + std::string(fixedText(r.learningMethods)) + " | "
+            out += std::string(fieldView(*c, FieldTitle)) + " | "
+                + std::string(fieldView(*c, FieldAvailability)) + " | "
+                + std::string(fieldView(*c, FieldObtainedBy)) + " #" + std::to_string(c->studentEntry) + " | "
+                + std::string(fixedText(r.learningMethods)) + " | "
                 + std::string(fixedText(r.validationTests)) + "\n";
         }
         for (const char *student : { "LUCIE.CM2", "MARC.CM2" }) {
@@ -243,7 +244,8 @@ TEST_F(BrevetWritesTest, EveryRecordWriteIsSynced)
     ComplementSession session(s.ws);
     session.load();
     ASSERT_TRUE(session.save(std::string("Nouveau"), std::nullopt));
-    EXPECT_EQ(operations, (std::vector<std::string> { "open ecole.tv0", "pwrite ecole.tv0", "fsync ecole.tv0" }));
+    EXPECT_EQ(
+        operations, (std::vector<std::string> { "open ecole.tv0", "pwrite ecole.tv0", "fsync ecole.tv0" }));
     setFileOperationHook(nullptr);
 }
 
@@ -430,11 +432,11 @@ TEST_P(EveryWriterTest, AKillAtEachFileOperationLeavesTheWholeOldOrTheWholeNewSt
             break;
         }
         const std::string state = shown();
-        EXPECT_TRUE(state == oldState || state == newState) << "a mixed state after a kill at operation " << n
-                                                            << ":\n"
-                                                            << state << "old:\n"
-                                                            << oldState << "new:\n"
-                                                            << newState;
+        EXPECT_TRUE(state == oldState || state == newState)
+            << "a mixed state after a kill at operation " << n << ":\n"
+            << state << "old:\n"
+            << oldState << "new:\n"
+            << newState;
         (state == newState ? sawNew : sawOld) += 1;
         expectNoLeftover("after a kill at operation " + std::to_string(n));
         if (HasFailure())
@@ -452,6 +454,132 @@ std::string writerName(const ::testing::TestParamInfo<Writer> &info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, EveryWriterTest, ::testing::ValuesIn(kWriters), writerName);
+
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+// ------------------------------------------------------------------ letter-case twins
+
+// "ECOLE.TVG", another card file, stands beside "ecole.tvg": the history file "ecole.tv0"
+// is still the one of "ecole.tvg", found by the rule of its companions, and no command
+// replaces it; the twin gets a history file of its own name.
+TEST_F(BrevetWritesTest, ALetterCaseTwinOfTheCardFileNeverWipesTheHistoryFile)
+{
+    test::CardFileLayout twin;
+    twin.header.historyFileName = "ECOLE.TV0";
+    twin.cards = { test::simpleCard(0, "Autre"), test::simpleCard(1, "Autre encore") };
+    twin.write(dir.file("ECOLE.TVG"));
+    const std::string history = dir.file("ecole.tv0");
+    const Bytes before = test::readBytes(history);
+
+    Session s;
+    open(s);
+    EXPECT_EQ(historyFilePath(s.ws), history);
+    EXPECT_EQ(fieldView(card(s, 1), FieldObtainedBy), "LUCIE.CM2") << "reconciled with ecole.tv0";
+    // "Complément" in display mode, then Annuler: the texts of ecole.tv0, nothing written.
+    ComplementSession complement(s.ws);
+    EXPECT_EQ(complement.load().learningMethods, "Observer 0");
+    EXPECT_EQ(test::readBytes(history), before);
+    // "Préparé" writes its record into ecole.tv0, the other records as they were.
+    s.ws.cards.currentCard = &card(s, 0);
+    s.platform.messages.clear();
+    ASSERT_TRUE(prepareCard(s));
+    ASSERT_EQ(s.platform.messages.size(), 1u) << "the confirmation only";
+    const Bytes after = test::readBytes(history);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(test::getText(after, 2002, 13), "LUCIE.CM2");
+    EXPECT_TRUE(std::equal(before.begin() + kRec, before.end(), after.begin() + kRec));
+
+    // The twin's own history file is made under its own name, beside ecole.tv0.
+    Session other;
+    open(other, dir.file("ECOLE.TVG"), dir.file("classe/CM2.TCL"));
+    ComplementSession otherComplement(other.ws);
+    EXPECT_EQ(otherComplement.load().learningMethods, "");
+    EXPECT_EQ(test::readBytes(dir.file("ECOLE.TV0")).size(), 2 * kRec);
+    EXPECT_EQ(test::readBytes(history), after);
+
+    // A history file is never created over a file that exists.
+    EXPECT_EQ(createHistoryFileAt(s.ws.cards, history), EEXIST);
+    EXPECT_EQ(test::readBytes(history), after);
+}
+
+// ------------------------------------------------------------------ card numbers
+
+// A damaged file whose last card has the sequence number 0: a new card takes a number no
+// card has, so that the record of the card prepared as number 1 stays whole.
+TEST_F(BrevetWritesTest, ANewCardNeverTakesTheNumberOfAnotherCard)
+{
+    test::CardFileLayout layout;
+    layout.header.historyFileName = "ecole.TV0";
+    for (std::uint16_t n : { 0, 1, 2, 0 }) {
+        test::CardLayout c = test::simpleCard(n, "Brevet " + std::to_string(layout.cards.size()));
+        if (layout.cards.size() == 1) {
+            c.fields[FieldObtainedBy] = "LUCIE.CM2";
+            c.fields[FieldAvailability] = "brevet\xE9";
+        }
+        layout.cards.push_back(c);
+    }
+    layout.write(cardPath());
+    const Bytes before = test::readBytes(dir.file("ecole.tv0"));
+
+    Session s;
+    open(s);
+    s.ws.entry.exists = true;
+    for (int i = 0; i < 2; ++i) {
+        newCard(s.ws);
+        const CardRecord *created = s.ws.cards.currentCard;
+        for (const CardRecord *c : s.ws.cards.cards())
+            if (c != created)
+                EXPECT_NE(c->sequenceNo, created->sequenceNo) << "new card " << i;
+    }
+    const Bytes after = test::readBytes(dir.file("ecole.tv0"));
+    ASSERT_GE(after.size(), before.size());
+    // The records of the cards there before (0, 1 and 2) stay; record 3 belonged to no card.
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 3 * kRec, after.begin()))
+        << "the old cards' records";
+
+    Session reopened;
+    open(reopened);
+    EXPECT_EQ(fieldView(card(reopened, 1), FieldObtainedBy), "LUCIE.CM2");
+}
+
+// The texts of a card written past the end of a history file shorter than the cards: the
+// card keeps a number no other card has, and each card keeps its own texts.
+TEST_F(BrevetWritesTest, TextsPastTheEndOfAShortHistoryFileNeverTakeAnotherCardsRecord)
+{
+    const std::string history = dir.file("ecole.tv0");
+    Bytes shortHistory = test::readBytes(history);
+    shortHistory.resize(2 * kRec);
+    test::writeBytes(history, shortHistory);
+
+    struct Case
+    {
+        int card; // written first, then card 2
+        std::uint16_t number; // the number the card has afterwards
+    };
+    for (const Case c : { Case { 3, 3 }, Case { 2, 2 } }) {
+        Session s;
+        open(s);
+        s.ws.cards.currentCard = &card(s, c.card);
+        ComplementSession complement(s.ws);
+        complement.load();
+        ASSERT_TRUE(complement.save("Texte de la fiche " + std::to_string(c.card), std::nullopt));
+        EXPECT_EQ(card(s, c.card).sequenceNo, c.number);
+        for (int other = 0; other < 4; ++other)
+            if (other != c.card)
+                EXPECT_NE(card(s, other).sequenceNo, card(s, c.card).sequenceNo) << c.card;
+    }
+    Session s;
+    open(s);
+    for (int n : { 2, 3 }) {
+        s.ws.cards.currentCard = &card(s, n);
+        ComplementSession complement(s.ws);
+        EXPECT_EQ(complement.load().learningMethods, "Texte de la fiche " + std::to_string(n)) << n;
+    }
+}
 
 } // namespace
 } // namespace tav
