@@ -185,6 +185,13 @@ void largeCardFileInputs(Corpus &corpus)
     cut.history.resize(cut.history.size() - 100);
     cut.offerers.resize(cut.offerers.size() - 3);
     c["history_and_offerers_cut"] = input(0, cut);
+    // Found by a review: a damaged file whose last card has the sequence number 0 gave a new
+    // card the number 1, that of a prepared card, whose history record the new card's empty
+    // record then replaced.
+    SampleFiles zero = sample;
+    zero.cards[zero.cards.size() - kRecordSize + 4] = 0;
+    zero.cards[zero.cards.size() - kRecordSize + 5] = 0;
+    c["last_card_numbered_zero"] = input(0, zero);
 }
 
 void historyInputs(Corpus &corpus)
@@ -211,6 +218,32 @@ void historyInputs(Corpus &corpus)
     std::string climbing = record("", "../ELEVE.CM2", 0) + record("", "ELEVEA.CM2", 1);
     c["student_outside_the_folder"] = climbing;
     c["unterminated_texts"] = std::string(3 * kHistoryRecordSize, 'A');
+}
+
+void complementAndSaveAsInputs(Corpus &corpus)
+{
+    const std::string history = sampleCardFiles().history;
+    auto record = [](const std::string &methods, const std::string &student) {
+        BrevetHistoryRecord r;
+        setFixedText(r.learningMethods, methods);
+        setFixedText(r.studentFile, student);
+        return bytesOf(encodeHistoryRecord(r));
+    };
+    // The script of the dialog: a move, OK or Annuler in the low bits; bits 3 and 4 type
+    // the first and the second text before the press.
+    const std::string script = { '\x0C', '\x1A', '\x02', '\x0B', '\x05', '\x18', '\x01', '\x1C', '\x0F' };
+    auto &c = corpus["complement_texts"];
+    c["sample"] = joined({ history, script });
+    c["no_history_file_yet"] = joined({ "", script });
+    // Shorter than the cards: texts written past its end keep every card's number its own.
+    c["shorter_than_the_cards"] = joined({ history.substr(0, 2 * kHistoryRecordSize + 100), script });
+    c["other_texts"] = joined({ record("Ancien", "ELEVEB.CM2") + record("Texte", "") + history, script });
+
+    auto &a = corpus["save_as_history"];
+    a["sample"] = joined({ std::string(1, '\0'), history, "" });
+    a["without_old_history"] = joined({ std::string(1, '\1'), "", "" });
+    a["over_an_older_copy"] = joined({ std::string(1, '\2'), history, record("Vieux", "ELEVEC.CM2") });
+    a["old_history_cut"] = joined({ std::string(1, '\2'), history.substr(0, history.size() - 9), "x" });
 }
 
 void classInputs(Corpus &corpus)
@@ -449,6 +482,7 @@ int main(int argc, char **argv)
     cardFileInputs(corpus);
     largeCardFileInputs(corpus);
     historyInputs(corpus);
+    complementAndSaveAsInputs(corpus);
     classInputs(corpus);
     studentHistoryInputs(corpus);
     offererInputs(corpus);
