@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,8 @@ const WriteFaults *faultsFor(const std::string &path)
 int operationFault()
 {
     ++gOperations;
+    if (gFaults && gFaults->killAtOperation == gOperations)
+        std::raise(SIGKILL);
     return gFaults && gFaults->failOperation == gOperations ? EIO : 0;
 }
 
@@ -704,8 +707,17 @@ bool Transaction::writeJournal(char direction)
     SafeFile journal(journalPath_);
     if (!journal.open() || !journal.write(text.data(), text.size()) || !journal.finish())
         return false;
-    // The journal's own name reaches the disk before any file it names is renamed.
-    return journal.replace() == 0 && syncFolderNamed(folderOf(journal.path())) == 0;
+    if (journal.replace() != 0)
+        return false;
+    // The journal's own name reaches the disk before any file it names is renamed; a journal
+    // that cannot be made durable is taken away again (a "B" journal stays: it only puts back).
+    if (const int e = syncFolderNamed(folderOf(journal.path()))) {
+        if (direction == 'F')
+            removeFile(journalPath_);
+        errno = e;
+        return false;
+    }
+    return true;
 }
 
 SafeFile *Transaction::commit()

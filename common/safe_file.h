@@ -185,6 +185,9 @@ struct WriteFaults
     // faults, whatever the file) fails with EIO: the creation of a temporary file, each
     // write to the disk, each sync of a file or folder, each link, copy, rename and removal.
     std::int64_t failOperation = 0;
+    // The process kills itself (SIGKILL) just before the file operation of that number, so
+    // that a test can interrupt a writer between any two of its operations.
+    std::int64_t killAtOperation = 0;
 };
 
 // Installs the faults for the files written from now on; nullptr removes them. The count
