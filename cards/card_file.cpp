@@ -208,9 +208,14 @@ std::string saveJournalPath(const std::string &cardPath)
     return joinPath(folderOf(cardPath), "." + fileNameOf(cardPath) + ".journal");
 }
 
-Transaction::Recovery completeInterruptedSave(const std::string &cardPath)
+Transaction::Recovery completeInterruptedSave(
+    const std::string &cardPath, const std::vector<std::string> &alsoSaved)
 {
-    return Transaction::recover(saveJournalPath(cardPath), savedFiles(cardPath).targets);
+    std::vector<Transaction::Target> targets = savedFiles(cardPath).targets;
+    for (const std::string &p : alsoSaved)
+        if (!p.empty())
+            targets.push_back({ p, {} });
+    return Transaction::recover(saveJournalPath(cardPath), targets);
 }
 
 CardFileRead readCardFile(
@@ -324,7 +329,8 @@ void rebuildOrderFromRanks(CardList &list, Progress &progress)
     list.currentCard = list.firstSorted();
 }
 
-CardFileWrite writeCardFile(CardList &list, const std::string &path)
+CardFileWrite writeCardFile(
+    CardList &list, const std::string &path, const std::vector<CompanionWrite> &alsoWritten)
 {
     CardFileWrite result;
     if (!list.header) {
@@ -415,6 +421,18 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
         }
         if (!f.write(bytes.data(), bytes.size()))
             return failWith(f);
+    }
+
+    for (const CompanionWrite &w : alsoWritten) {
+        SafeFile &f = transaction.add(w.path);
+        if (!f.open())
+            return failWith(f);
+        if (const int e = w.write(f)) {
+            result.ok = false;
+            result.failedPath = f.path();
+            result.error = f.error() ? f.error() : e;
+            return result;
+        }
     }
 
     // Everything is on the disk before anything is put in place; a rename refused half-way

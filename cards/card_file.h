@@ -8,6 +8,7 @@
 #include "common/safe_file.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,10 @@ std::string saveJournalPath(const std::string &cardPath);
 // Before a card file is read: completes (or undoes) the renames an interrupted save left to
 // do, so that the card file, its two companions and their backups are one version, and
 // removes the temporary files of an interrupted save (see Transaction::recover).
-Transaction::Recovery completeInterruptedSave(const std::string &cardPath);
+// `alsoSaved` are the files a save may write with them (Save As's copy of the brevet
+// history file), without a backup.
+Transaction::Recovery completeInterruptedSave(
+    const std::string &cardPath, const std::vector<std::string> &alsoSaved = {});
 
 enum class CardFileRead
 {
@@ -81,6 +85,15 @@ struct CardFileWrite
 // firstLinkNo) and the offerers, then writes the three files. Each goes to a temporary
 // file first; the files are put in place only when all three were written, so that a
 // failure leaves the previous versions whole.
-CardFileWrite writeCardFile(CardList &list, const std::string &path);
+// `alsoWritten` are files put in place in the same transaction (Save As's copy of the
+// brevet history file): each is written through its SafeFile by its function, which
+// answers 0 or the system error.
+struct CompanionWrite
+{
+    std::string path;
+    std::function<int(SafeFile &)> write;
+};
+CardFileWrite writeCardFile(
+    CardList &list, const std::string &path, const std::vector<CompanionWrite> &alsoWritten = {});
 
 } // namespace tav

@@ -176,6 +176,7 @@ int writeJournal(const std::string &journalPath, char direction, const std::vect
 
 int removeJournal(const std::string &journalPath)
 {
+    reportCommitStep("remove journal");
     if (const int e = fileOperationFault("remove journal", journalPath))
         return e;
     if (::unlink(journalPath.c_str()) != 0 && errno != ENOENT)
@@ -213,6 +214,8 @@ int readBefore(int fd, std::uint64_t fileSize, std::uint64_t offset, std::size_t
     out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, fileSize - offset)));
     if (readFaultOnRead(path))
         return EIO;
+    if (const int e = fileOperationFault("pread", path))
+        return e;
     std::size_t got = 0;
     while (got < out.size()) {
         const ssize_t n = ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
@@ -303,9 +306,12 @@ InPlaceResult commitInPlace(const std::vector<InPlaceChange> &changes, const std
         }
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const InPlaceChange &c = changes[i];
+        reportCommitStep("write in place");
         const int err = writeRecordAt(targets[i].fd(), c.offset, c.bytes.data(), c.bytes.size(), c.path);
-        if (err == 0)
+        if (err == 0) {
+            reportCommitStep("synced in place");
             continue;
+        }
         result.error = err;
         result.failedPath = c.path;
         // Interrupted from now on, the transaction ends with the old bytes.

@@ -1,6 +1,7 @@
 #include "common/record_write.h"
 
 #include "common/file_io.h"
+#include "common/safe_file.h"
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -26,7 +27,10 @@ void setFileOperationHook(FileOperationHook hook)
 
 int fileOperationFault(const char *operation, const std::string &path)
 {
-    const int e = gHook ? gHook(operation, path) : 0;
+    // Counted with the file operations of SafeFile, so that the same faults reach both.
+    int e = countFileOperation();
+    if (e == 0 && gHook)
+        e = gHook(operation, path);
     if (e != 0)
         errno = e;
     return e;

@@ -26,8 +26,8 @@ int resizeFile(int fd, std::uint64_t size, const std::string &path);
 // fail as the disk would, or 0 to let it run; it may also end the process there. Null: no hook.
 using FileOperationHook = int (*)(const char *operation, const std::string &path);
 void setFileOperationHook(FileOperationHook hook);
-// The error the hook answers for this operation (0 when none, or without a hook); errno is
-// set to it.
+// The error this operation is to fail with: the faults of SafeFile's file operations
+// (WriteFaults, with which it is counted), then the hook; 0 when none. errno is set to it.
 int fileOperationFault(const char *operation, const std::string &path);
 
 } // namespace tav

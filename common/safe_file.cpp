@@ -413,6 +413,16 @@ std::int64_t fileOperationCount()
     return gOperations;
 }
 
+int countFileOperation()
+{
+    return operationFault();
+}
+
+void reportCommitStep(const char *step)
+{
+    commitStep(step);
+}
+
 void setCommitStepHook(void (*hook)(const char *step))
 {
     gStepHook = hook;

@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 1:
         case 2:
         case 3: {
-            const ComplementMove moves[] = { ComplementMove::First, ComplementMove::Previous, ComplementMove::Next,
-                ComplementMove::Last };
+            const ComplementMove moves[] = { ComplementMove::First, ComplementMove::Previous,
+                ComplementMove::Next, ComplementMove::Last };
             // The dialog shows the texts of the card it moved to.
             if (session.move(moves[press & 0x03], methods, tests))
                 session.load();

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (const CardRecord *c : s.ws.cards.cards())
             records = c->sequenceNo + 1u > records ? c->sequenceNo + 1u : records;
         const CardRecord *last = s.ws.cards.lastCard();
-        check(copy == std::string(std::size_t { last ? last->sequenceNo + 1u : 0u } * kHistoryRecordSize, '\0'),
+        check(
+            copy == std::string(std::size_t { last ? last->sequenceNo + 1u : 0u } * kHistoryRecordSize, '\0'),
             "without an old history file, the new one holds empty records");
     }
 

@@ -57,10 +57,10 @@ void commitIfEntryView(Workspace &ws)
 }
 
 // Save without the commit of the entry view (Save As and menu 103 commit on their own).
-bool writeOpenFile(Workspace &ws)
+bool writeOpenFile(Workspace &ws, const std::vector<CompanionWrite> &alsoWritten = {})
 {
     ws.platform.setWaitCursor(true);
-    CardFileWrite result = writeCardFile(ws.cards, ws.currentPath);
+    CardFileWrite result = writeCardFile(ws.cards, ws.currentPath, alsoWritten);
     ws.platform.setWaitCursor(false);
     if (!result.ok) {
         ws.platform.messageBox(MessageOwner::MainWindow,
@@ -163,7 +163,7 @@ bool loadCardFile(Workspace &ws, const std::string &path)
     // A journal that is not followed is reported and the files are read as they are; one
     // that cannot be finished refuses the load, so that a save does not make a mixed set
     // permanent.
-    const Transaction::Recovery recovery = completeInterruptedSave(path);
+    const Transaction::Recovery recovery = completeInterruptedSave(path, { historyFilePathAtLoad(path) });
     if (!recovery.readable()) {
         ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\n" + recovery.message, path,
             MessageIcon::Error, MessageButtons::Ok);
@@ -343,7 +343,20 @@ bool saveCardFileAs(Workspace &ws)
 
     ws.currentPath = path;
     setFixedText(ws.cards.header->historyFileName, historyFileNameAtSaveAs(path));
-    if (!writeOpenFile(ws)) {
+    // Under a new name, the copy of the history file is put in place with the card file and
+    // its companions, all or nothing; an old history file that cannot be read is not copied
+    // (nor replaced by empty records) and the card file is saved without it.
+    std::vector<CompanionWrite> alsoWritten;
+    int copyError = 0;
+    if (ws.currentPath != rememberedPath) {
+        const HistoryCopy copy = planHistoryCopy(ws.cards, ws.currentPath, oldHistoryPath);
+        copyError = copy.error;
+        if (!copy.newPath.empty())
+            alsoWritten.push_back({ copy.newPath, [&ws, oldHistoryPath](SafeFile &file) {
+                                       return writeHistoryCopy(ws.cards, oldHistoryPath, file);
+                                   } });
+    }
+    if (!writeOpenFile(ws, alsoWritten)) {
         // The open file keeps its name and the name of its own history file.
         ws.currentPath = rememberedPath;
         ws.cards.header->historyFileName = rememberedHistoryName;
@@ -352,12 +365,11 @@ bool saveCardFileAs(Workspace &ws)
 
     ws.screen.setWindowTitle(windowTitle(ws.currentPath));
     enableNamedFileCommands(ws);
-    if (ws.currentPath != rememberedPath)
-        if (const int e = copyHistoryFile(ws, oldHistoryPath))
-            ws.platform.messageBox(MessageOwner::MainWindow,
-                "Copie de l'historique des brevets impossible\r\n" + oldHistoryPath + "\r\n"
-                    + writeErrorText(e),
-                ws.currentPath, MessageIcon::Warning, MessageButtons::Ok);
+    if (copyError)
+        ws.platform.messageBox(MessageOwner::MainWindow,
+            "Copie de l'historique des brevets impossible\r\n" + oldHistoryPath + "\r\n"
+                + writeErrorText(copyError),
+            ws.currentPath, MessageIcon::Warning, MessageButtons::Ok);
     return true;
 }
 

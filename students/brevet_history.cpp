@@ -291,39 +291,68 @@ int reconcileHistory(CardList &list, const std::string &cardPath, Progress &prog
     return 0;
 }
 
-int copyHistoryFile(const CardList &list, const std::string &cardPath, const std::string &oldPath)
+HistoryCopy planHistoryCopy(const CardList &list, const std::string &cardPath, const std::string &oldPath)
 {
-    OpenedFile old = openRegularFile(oldPath);
+    HistoryCopy plan;
     // An old history file that exists but cannot be read is not replaced by empty records.
-    if (old.status != FileOpenStatus::Ok && old.status != FileOpenStatus::Missing)
-        return old.error ? old.error : EIO;
-    const std::string newPath = historyFilePath(list, cardPath);
-    if (newPath.empty())
-        return 0;
-    std::error_code ec;
-    if (old.status == FileOpenStatus::Ok && std::filesystem::equivalent(oldPath, newPath, ec))
-        return 0; // already the history file of this name
-    // The copy replaces whatever history file the new name had: it belongs to the card file
-    // just saved under that name. Without an old file, the new one holds empty records.
-    SafeFile copy(newPath);
-    if (!copy.open())
-        return copy.error();
-    std::array<std::uint8_t, kHistoryRecordSize> bytes {};
-    if (old.status == FileOpenStatus::Ok) {
-        const std::uint32_t count = recordCount(old.file.get());
-        for (std::uint32_t i = 0; i < count; ++i) {
-            if (std::fread(bytes.data(), 1, bytes.size(), old.file.get()) != bytes.size()
-                || readFaultOnRead(oldPath)) {
-                copy.discard();
-                return EIO;
-            }
-            if (!copy.write(bytes.data(), bytes.size()))
-                return copy.error();
+    const FileOpenStatus old = fileKind(oldPath);
+    if (old != FileOpenStatus::Ok && old != FileOpenStatus::Missing) {
+        OpenedFile opened = openRegularFile(oldPath);
+        plan.error = opened.error ? opened.error : EIO;
+        return plan;
+    }
+    if (old == FileOpenStatus::Ok) {
+        OpenedFile opened = openRegularFile(oldPath);
+        if (opened.status != FileOpenStatus::Ok) {
+            plan.error = opened.error ? opened.error : EIO;
+            return plan;
         }
-    } else
+    }
+    const std::string newPath = historyFilePath(list, cardPath);
+    std::error_code ec;
+    if (newPath.empty() || (old == FileOpenStatus::Ok && std::filesystem::equivalent(oldPath, newPath, ec)))
+        return plan; // nothing to copy, or already the history file of this name
+    plan.newPath = newPath;
+    return plan;
+}
+
+int writeHistoryCopy(const CardList &list, const std::string &oldPath, SafeFile &copy)
+{
+    // The copy replaces whatever history file the new name had: it belongs to the card file
+    // saved under that name. Without an old file, the new one holds empty records.
+    std::array<std::uint8_t, kHistoryRecordSize> bytes {};
+    OpenedFile old = openRegularFile(oldPath);
+    if (old.status == FileOpenStatus::Missing) {
         for (std::uint32_t i = recordsToCreate(list); i > 0; --i)
             if (!copy.write(bytes.data(), bytes.size()))
-                return copy.error();
+                return copy.error() ? copy.error() : EIO;
+        return 0;
+    }
+    if (old.status != FileOpenStatus::Ok)
+        return old.error ? old.error : EIO;
+    const std::uint32_t count = recordCount(old.file.get());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (std::fread(bytes.data(), 1, bytes.size(), old.file.get()) != bytes.size()
+            || readFaultOnRead(oldPath))
+            return EIO;
+        if (!copy.write(bytes.data(), bytes.size()))
+            return copy.error() ? copy.error() : EIO;
+    }
+    return 0;
+}
+
+int copyHistoryFile(const CardList &list, const std::string &cardPath, const std::string &oldPath)
+{
+    const HistoryCopy plan = planHistoryCopy(list, cardPath, oldPath);
+    if (plan.error || plan.newPath.empty())
+        return plan.error;
+    SafeFile copy(plan.newPath);
+    if (!copy.open())
+        return copy.error();
+    if (const int e = writeHistoryCopy(list, oldPath, copy)) {
+        copy.discard();
+        return e;
+    }
     return copy.commit() ? 0 : copy.error();
 }
 

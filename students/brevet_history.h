@@ -6,6 +6,7 @@
 #include "cards/availability.h"
 #include "cards/card_list.h"
 #include "common/progress.h"
+#include "common/safe_file.h"
 #include "students/brevet_history_record.h"
 
 #include <cstddef>
@@ -66,6 +67,17 @@ int reconcileHistory(CardList &list, const std::string &cardPath, Progress &prog
 // a history file of empty records when the old one does not exist. An old file that exists
 // but cannot be read is not replaced: the system error is answered (0 on success).
 int copyHistoryFile(const CardList &list, const std::string &cardPath, const std::string &oldPath);
+// The same copy in steps, so that Save As puts it in place in the transaction of the card
+// file: what to copy where (error: the old file exists but cannot be read, and is then not
+// replaced; an empty newPath: nothing to copy), then the copy's contents written into the
+// new file's SafeFile (0, or the system error).
+struct HistoryCopy
+{
+    std::string newPath;
+    int error = 0;
+};
+HistoryCopy planHistoryCopy(const CardList &list, const std::string &cardPath, const std::string &oldPath);
+int writeHistoryCopy(const CardList &list, const std::string &oldPath, SafeFile &copy);
 
 // Record access by number in a history file. A record beyond the end reads as empty;
 // writing beyond the end pads the file with empty records, and a record goes out with one

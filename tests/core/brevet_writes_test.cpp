@@ -244,8 +244,9 @@ TEST_F(BrevetWritesTest, EveryRecordWriteIsSynced)
     ComplementSession session(s.ws);
     session.load();
     ASSERT_TRUE(session.save(std::string("Nouveau"), std::nullopt));
-    EXPECT_EQ(
-        operations, (std::vector<std::string> { "open ecole.tv0", "pwrite ecole.tv0", "fsync ecole.tv0" }));
+    EXPECT_EQ(operations,
+        (std::vector<std::string> {
+            "open ecole.tv0", "pread ecole.tv0", "pwrite ecole.tv0", "fsync ecole.tv0" }));
     setFileOperationHook(nullptr);
 }
 
@@ -531,9 +532,11 @@ TEST_F(BrevetWritesTest, ANewCardNeverTakesTheNumberOfAnotherCard)
     for (int i = 0; i < 2; ++i) {
         newCard(s.ws);
         const CardRecord *created = s.ws.cards.currentCard;
-        for (const CardRecord *c : s.ws.cards.cards())
-            if (c != created)
+        for (const CardRecord *c : s.ws.cards.cards()) {
+            if (c != created) {
                 EXPECT_NE(c->sequenceNo, created->sequenceNo) << "new card " << i;
+            }
+        }
     }
     const Bytes after = test::readBytes(dir.file("ecole.tv0"));
     ASSERT_GE(after.size(), before.size());
@@ -568,9 +571,11 @@ TEST_F(BrevetWritesTest, TextsPastTheEndOfAShortHistoryFileNeverTakeAnotherCards
         complement.load();
         ASSERT_TRUE(complement.save("Texte de la fiche " + std::to_string(c.card), std::nullopt));
         EXPECT_EQ(card(s, c.card).sequenceNo, c.number);
-        for (int other = 0; other < 4; ++other)
-            if (other != c.card)
+        for (int other = 0; other < 4; ++other) {
+            if (other != c.card) {
                 EXPECT_NE(card(s, other).sequenceNo, card(s, c.card).sequenceNo) << c.card;
+            }
+        }
     }
     Session s;
     open(s);
