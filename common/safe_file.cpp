@@ -492,6 +492,7 @@ bool SafeFile::open()
     fd_ = createTemporaryNear(path_, tempPath_);
     if (fd_ < 0)
         return fail(systemError());
+    tempName_ = tempPath_;
     // The new file keeps the permissions of the old one, or the usual ones of a new file.
     mode_t mode;
     if (exists)
@@ -704,7 +705,7 @@ bool Transaction::writeJournal(char direction)
     text += '\n';
     putField(text, std::to_string(files_.size()));
     for (const auto &f : files_) {
-        putField(text, nameInJournal(journalPath_, f->tempPath_));
+        putField(text, nameInJournal(journalPath_, f->tempName_));
         putField(text, nameInJournal(journalPath_, f->path_));
         putField(text, nameInJournal(journalPath_, f->pending_));
         putField(text, nameInJournal(journalPath_, f->backupPath_));

@@ -88,6 +88,7 @@ private:
     std::string path_;
     std::string backupPath_;
     std::string tempPath_;
+    std::string tempName_; // the temporary name of the new file, kept for the journal once renamed
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_; // the new contents not yet written to the temporary file
     std::size_t buffered_ = 0;

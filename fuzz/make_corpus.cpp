@@ -398,6 +398,72 @@ void classificationInputs(Corpus &corpus)
     c["unterminated_section"] = joined({ "", unterminated });
 }
 
+// Journals of an interrupted save beside the files the save_journal target makes: "{ino:NAME}"
+// is the field of the inode number of the file NAME there.
+std::string journalField(const std::string &text)
+{
+    return std::to_string(text.size()) + ":" + text + "\n";
+}
+
+std::string journalEntry(const std::string &target, const std::string &backup, bool inPlace, bool pending)
+{
+    const std::string temp = "." + target + ".Tmp001";
+    const std::string kept = "." + backup + ".Pnd001";
+    return journalField(temp) + journalField(target) + journalField(pending ? kept : "")
+        + journalField(backup) + "{ino:" + (inPlace ? target : temp) + "}"
+        + (pending ? "{ino:" + kept + "}" : journalField("0")) + journalField("0");
+}
+
+void journalInputs(Corpus &corpus)
+{
+    auto &c = corpus["save_journal"];
+    auto journal = [](char direction, bool firstInPlace, bool pending) {
+        return std::string("tavorne-journal 2\n") + direction + "\n" + journalField("3")
+            + journalEntry("ecole.tvg", "ecole.bak", firstInPlace, pending)
+            + journalEntry("ecole.tv1", "ecole.ba1", false, pending)
+            + journalEntry("ecole.tv2", "ecole.ba2", false, pending) + "end\n";
+    };
+    c["forward_before_the_renames"] = joined({ journal('F', false, true), "", "" });
+    c["forward_card_file_in_place"] = joined({ journal('F', true, true), "", "" });
+    c["back_card_file_in_place"] = joined({ journal('B', true, true), "", "" });
+    c["back_nothing_kept"] = joined({ journal('B', true, false), "", "" });
+    c["forward_nothing_kept"] = joined({ journal('F', false, false), "", "" });
+    const std::string whole = journal('F', false, true);
+    c["cut_before_its_end"] = joined({ whole.substr(0, whole.size() - 4), "", "" });
+    std::string other = whole;
+    other.replace(other.find("9:ecole.tvg\n"), 12, "10:temoin.txt\n");
+    c["naming_another_file"] = joined({ other, "", "" });
+    std::string wrongPrefix = whole;
+    wrongPrefix.replace(wrongPrefix.find("17:.ecole.tvg.Tmp001"), 20, "18:.temoin.tvg.AbCdEf");
+    c["another_files_temporary"] = joined({ wrongPrefix, "", "" });
+    std::string gone = whole;
+    gone.replace(gone.find("17:.ecole.tv1.Tmp001"), 20, "17:.ecole.tv1.Tmp002");
+    c["a_temporary_file_gone"] = joined({ gone, "", "" });
+    c["not_a_journal"] = joined({ "tavorne-journal 1\nF\n", "", "" });
+    c["damaged_new_card_file"] = joined({ whole, "pas une fiche", "" });
+}
+
+// The two banks beside a card file: index, bank, class picture, classification bank.
+void banksBesideCardFileInputs(Corpus &corpus)
+{
+    auto &c = corpus["banks_beside_card_file"];
+    const auto &offerers = corpus.at("offerers_bank");
+    const auto &classes = corpus.at("classification_bank");
+    // The bank inputs are "index, bank" and the classification ones "picture, bank".
+    auto split = [](const std::string &joinedTwo) {
+        const std::size_t n
+            = static_cast<unsigned char>(joinedTwo[0]) | (static_cast<unsigned char>(joinedTwo[1]) << 8);
+        return std::pair { joinedTwo.substr(2, n), joinedTwo.substr(2 + n) };
+    };
+    const auto [index, bank] = split(offerers.at("three_offerers"));
+    const auto [picture, tcs] = split(classes.at("with_pictures"));
+    c["both_banks"] = joined({ index, bank, picture, tcs });
+    c["no_banks"] = joined({ "", "", "", "" });
+    c["bank_size_not_a_multiple"] = joined({ index, bank + "x", picture, tcs });
+    c["index_cut_short"] = joined({ index.substr(0, index.size() - 3), bank, "", tcs });
+    c["classification_size_not_a_multiple"] = joined({ index, bank, picture, tcs.substr(1) });
+}
+
 void groupInputs(Corpus &corpus)
 {
     auto &c = corpus["group_file"];
@@ -488,6 +554,8 @@ int main(int argc, char **argv)
     offererInputs(corpus);
     pictureInputs(corpus);
     classificationInputs(corpus);
+    journalInputs(corpus);
+    banksBesideCardFileInputs(corpus);
     groupInputs(corpus);
     groupScanInputs(corpus);
     csvInputs(corpus);

@@ -187,7 +187,10 @@ bool loadCardFile(Workspace &ws, const std::string &path)
     // file asks the memory guard.
     const std::uint64_t held = std::uint64_t { ws.cards.cardCount } * kRecordSize
         + ws.banks.classificationFileSize + ws.banks.offererFileSize;
-    if (*size > held && !checkMemory(ws.platform, *size, kMemoryMargin))
+    // The card file and its two companions are read whole: the guard is asked for all three.
+    const std::uint64_t needed
+        = std::uint64_t { *size } + fileSizeOf(offerersFilePath(path)) + fileSizeOf(linksFilePath(path));
+    if (needed > held && !checkMemory(ws.platform, static_cast<std::int64_t>(needed), kMemoryMargin))
         return false;
 
     CardList loaded;
