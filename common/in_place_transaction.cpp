@@ -364,6 +364,22 @@ InPlaceJournalOutcome completeInPlaceJournal(const std::string &journalPath,
             || !allowed(joinPath(folder, e.name), e.offset, e.bytes.size()))
             return outcome;
 
+    // Each file it names holds what the journal says it held before, or what it was to
+    // hold after: a journal that describes other contents is not this commit's.
+    for (const Entry &e : entries) {
+        const std::string path = joinPath(folder, e.name);
+        if (fileKind(path) == FileOpenStatus::Missing)
+            continue;
+        OpenedFile opened = openRegularFile(path);
+        if (opened.status != FileOpenStatus::Ok)
+            return outcome;
+        std::vector<std::uint8_t> now;
+        if (readBefore(fileno(opened.file.get()), opened.size, e.offset, e.bytes.size(), now, path) != 0)
+            return outcome;
+        if (now != e.bytes && !(now == e.before && opened.size == e.sizeBefore))
+            return outcome;
+    }
+
     for (const Entry &e : entries) {
         const std::string path = joinPath(folder, e.name);
         if (fileKind(path) == FileOpenStatus::Missing)

@@ -58,8 +58,9 @@ using InPlaceChangeCheck
 // Completes (or undoes) what an interrupted commitInPlace left, then removes its journal.
 // The journal is followed only when it is a regular file of the user who runs the program,
 // no larger than a journal of `maxChanges` changes of `maxChangeSize` bytes can be, complete
-// up to its end line, and when `allowed` accepts every change it names. A file it names
-// that no longer exists has nothing to complete.
+// up to its end line, when `allowed` accepts every change it names, and when each file it
+// names holds either the bytes the journal says it held before or the new ones. A file it
+// names that no longer exists has nothing to complete.
 InPlaceJournalOutcome completeInPlaceJournal(const std::string &journalPath,
     const InPlaceChangeCheck &allowed, std::size_t maxChanges, std::size_t maxChangeSize);
 

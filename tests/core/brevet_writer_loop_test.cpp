@@ -61,8 +61,8 @@ void prepareSchool(const std::string &folder)
     layout.write(folder + "/ecole.tvg");
     Bytes history;
     for (int n = 0; n < 4; ++n) {
-        const Bytes r = historyRecordBytes(
-            "Observer " + std::to_string(n), "Lire " + std::to_string(n), n == 1 ? "LUCIE.CM2" : "", n == 1 ? 1 : 0);
+        const Bytes r = historyRecordBytes("Observer " + std::to_string(n), "Lire " + std::to_string(n),
+            n == 1 ? "LUCIE.CM2" : "", n == 1 ? 1 : 0);
         history.insert(history.end(), r.begin(), r.end());
     }
     writeBytes(folder + "/ecole.tv0", history);
@@ -104,9 +104,10 @@ std::string shownByOpen(const std::string &cardFile, const std::string &folder)
         BrevetHistoryRecord r;
         const bool read = !history.empty() && readHistoryRecordAt(history, c->sequenceNo, r);
         shown += "card " + std::string(fieldView(*c, FieldTitle)) + " | "
-            + std::string(fieldView(*c, FieldAvailability)) + " | " + std::string(fieldView(*c, FieldObtainedBy))
-            + " #" + std::to_string(c->studentEntry) + " | "
-            + (read ? std::string(fixedText(r.learningMethods)) + " | " + std::string(fixedText(r.validationTests))
+            + std::string(fieldView(*c, FieldAvailability)) + " | "
+            + std::string(fieldView(*c, FieldObtainedBy)) + " #" + std::to_string(c->studentEntry) + " | "
+            + (read ? std::string(fixedText(r.learningMethods)) + " | "
+                        + std::string(fixedText(r.validationTests))
                     : std::string("(sans historique)"))
             + "\n";
     }
@@ -124,7 +125,8 @@ std::string shownByOpen(const std::string &cardFile, const std::string &folder)
 }
 
 // A row whose writer works on card `card` of the opened school.
-WriterRow schoolRow(const std::string &name, int card, bool (*write)(Session &, const std::function<void()> &))
+WriterRow schoolRow(
+    const std::string &name, int card, bool (*write)(Session &, const std::function<void()> &))
 {
     return { name, prepareSchool,
         [card, write](const std::string &folder, const std::function<void()> &start) {

@@ -588,3 +588,103 @@ TEST_F(BrevetWritesTest, TextsPastTheEndOfAShortHistoryFileNeverTakeAnotherCards
 
 } // namespace
 } // namespace tav
+
+namespace tav {
+namespace {
+
+// ------------------------------------------------------------------ the journal's trust
+
+int killAtFirstWriteInPlace(const char *op, const std::string &)
+{
+    if (std::string(op) == "pwrite")
+        ::raise(SIGKILL);
+    return 0;
+}
+
+// The journal a preparation leaves when the process is killed before its first write.
+std::string journalOfAKilledPreparation(BrevetWritesTest &t, const std::function<void(Session &)> &open,
+    const std::function<CardRecord &(Session &)> &card, const std::string &journal)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Session s;
+        open(s);
+        s.ws.cards.currentCard = &card(s);
+        setFileOperationHook(&killAtFirstWriteInPlace);
+        prepareCard(s);
+        _exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    (void)t;
+    const Bytes b = test::readBytes(journal);
+    return std::string(b.begin(), b.end());
+}
+
+// A journal is followed only when it is complete, small and names this history file's
+// records and a student's entries: anything else is reported and left alone, the files as
+// they were.
+TEST_F(BrevetWritesTest, OnlyAWholeJournalOfTheseFilesIsFollowed)
+{
+    const std::string journal = dir.file(".ecole.tv0.journal");
+    const std::string left = journalOfAKilledPreparation(
+        *this, [this](Session &s) { open(s); }, [this](Session &s) -> CardRecord & { return card(s, 0); },
+        journal);
+    ASSERT_FALSE(left.empty()) << "the kill left the journal";
+    ASSERT_EQ(left.rfind("tavorne-journal-en-place 1\nF\n", 0), 0u);
+    test::writeBytes(dir.file("classe/notes.txt"), Bytes(300, 'n'));
+    const auto before = folderContents(dir.path());
+    fs::remove(journal);
+    const std::string oldState = shown();
+
+    auto replaced = [&](const std::string &from, const std::string &to) {
+        std::string j = left;
+        const std::size_t at = j.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            j.replace(at, from.size(), to);
+        return j;
+    };
+    struct Case
+    {
+        const char *what;
+        std::string text;
+        bool followed;
+    };
+    const Case cases[] = {
+        { "whole", left, true },
+        { "cut before its end line", left.substr(0, left.size() - 4), false },
+        { "naming the card file", replaced("16:classe/LUCIE.CM2", "9:ecole.tvg"), false },
+        { "naming a companion", replaced("16:classe/LUCIE.CM2", "9:ecole.tv1"), false },
+        { "naming a file of other contents", replaced("16:classe/LUCIE.CM2", "16:classe/notes.txt"), false },
+        { "an absolute path", replaced("16:classe/LUCIE.CM2", "15:/tmp/LUCIE.CM2"), false },
+        { "a record cut short", replaced("\n2017:", "\n2016:"), false },
+        { "larger than any journal", left + std::string(100000, 'x'), false },
+    };
+    for (const Case &c : cases) {
+        restoreFolder(dir.path(), before);
+        test::writeBytes(journal, Bytes(c.text.begin(), c.text.end()));
+        const std::string state = shown();
+        if (c.followed) {
+            EXPECT_NE(state, oldState) << c.what;
+            EXPECT_NE(state.find("LUCIE.CM2: [Brevet 1] [Brevet 0]"), std::string::npos) << c.what << state;
+            EXPECT_FALSE(test::fileExists(journal)) << c.what;
+        } else {
+            EXPECT_EQ(state.rfind(oldState, 0), 0u) << c.what << ": the files stay as they were\n" << state;
+            EXPECT_NE(state.find("message: Journal ignor\xC3\xA9\r\n" + journal), std::string::npos)
+                << c.what;
+            EXPECT_TRUE(test::fileExists(journal)) << c.what << ": left alone";
+        }
+    }
+
+    // A folder at the journal's name is left alone too.
+    restoreFolder(dir.path(), before);
+    fs::remove(journal);
+    fs::create_directory(journal);
+    EXPECT_EQ(shown().rfind(oldState, 0), 0u);
+    EXPECT_TRUE(fs::is_directory(journal));
+}
+
+} // namespace
+} // namespace tav
