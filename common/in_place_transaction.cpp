@@ -18,7 +18,8 @@ namespace {
 
 // The journal: a first line "tavorne-journal-en-place 1", a line "F" (the changes are to be
 // written) or "B" (the old bytes are to be put back), the number of changes, then for each
-// change its file, offset, size before, old bytes and new bytes, and a last line "end".
+// change its file, offset, size before, whether the file existed (1) or is created by the
+// commit (0), old bytes and new bytes, and a last line "end".
 // Texts and bytes are written as their length, ":" and themselves; numbers in decimal.
 constexpr const char *kMagic = "tavorne-journal-en-place 1\n";
 
@@ -27,6 +28,7 @@ struct Entry
     std::string name; // relative to the journal's folder
     std::uint64_t offset = 0;
     std::uint64_t sizeBefore = 0;
+    bool existed = true; // false: the commit creates the file
     std::vector<std::uint8_t> before; // the bytes of [offset, offset + new size) the file had
     std::vector<std::uint8_t> bytes;
 };
@@ -60,6 +62,7 @@ std::string encode(char direction, const std::vector<Entry> &entries)
         putBytes(text, e.name.data(), e.name.size());
         putNumber(text, e.offset);
         putNumber(text, e.sizeBefore);
+        putNumber(text, e.existed ? 1 : 0);
         putBytes(text, e.before.data(), e.before.size());
         putBytes(text, e.bytes.data(), e.bytes.size());
     }
@@ -134,9 +137,12 @@ bool decode(const std::string &text, char &direction, std::vector<Entry> &entrie
         return false;
     for (std::uint64_t i = 0; i < count; ++i) {
         Entry e;
-        if (!r.bytes(e.name) || !r.number(e.offset) || !r.number(e.sizeBefore) || !r.bytes(e.before)
-            || !r.bytes(e.bytes) || e.before.size() > e.bytes.size())
+        std::uint64_t existed = 0;
+        if (!r.bytes(e.name) || !r.number(e.offset) || !r.number(e.sizeBefore) || !r.number(existed)
+            || existed > 1 || !r.bytes(e.before) || !r.bytes(e.bytes) || e.before.size() > e.bytes.size()
+            || (existed == 0 && (e.sizeBefore != 0 || !e.before.empty())))
             return false;
+        e.existed = existed == 1;
         entries.push_back(std::move(e));
     }
     return r.literal("end\n") && r.atEnd();
@@ -204,6 +210,26 @@ int openTarget(const std::string &path, OpenTarget &target, std::uint64_t &size)
     return 0;
 }
 
+// Creates a file a commit makes (never over one that exists) and opens it for writing.
+int createTarget(const std::string &path, OpenTarget &target)
+{
+    if (const int e = fileOperationFault("create", path))
+        return e;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return lastError();
+    std::FILE *f = ::fdopen(fd, "r+b");
+    if (!f) {
+        const int e = lastError();
+        ::close(fd);
+        ::unlink(path.c_str());
+        return e;
+    }
+    target.file.reset(f);
+    syncFolder(path);
+    return 0;
+}
+
 // The bytes of [offset, offset + size) the file holds (fewer past its end).
 int readBefore(int fd, std::uint64_t fileSize, std::uint64_t offset, std::size_t size,
     std::vector<std::uint8_t> &out, const std::string &path)
@@ -230,6 +256,15 @@ int readBefore(int fd, std::uint64_t fileSize, std::uint64_t offset, std::size_t
 // change made it longer.
 int putBack(int fd, const Entry &e, const std::string &path)
 {
+    if (!e.existed) {
+        // The file the commit made goes again.
+        if (const int err = fileOperationFault("unlink", path))
+            return err;
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+            return lastError();
+        syncFolder(path);
+        return 0;
+    }
     if (!e.before.empty()) {
         if (const int err = fileOperationFault("pwrite", path))
             return err;
@@ -287,6 +322,10 @@ InPlaceResult commitInPlace(const std::vector<InPlaceChange> &changes, const std
         e.name = relativeTo(journalFolder, c.path);
         e.offset = c.offset;
         e.bytes = c.bytes;
+        if (c.mayCreate && fileKind(c.path) == FileOpenStatus::Missing) {
+            e.existed = false; // created once the journal names it
+            continue;
+        }
         int err = openTarget(c.path, targets[i], e.sizeBefore);
         if (err == 0)
             err = readBefore(targets[i].fd(), e.sizeBefore, c.offset, c.bytes.size(), e.before, c.path);
@@ -307,7 +346,9 @@ InPlaceResult commitInPlace(const std::vector<InPlaceChange> &changes, const std
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const InPlaceChange &c = changes[i];
         reportCommitStep("write in place");
-        const int err = writeRecordAt(targets[i].fd(), c.offset, c.bytes.data(), c.bytes.size(), c.path);
+        int err = entries[i].existed ? 0 : createTarget(c.path, targets[i]);
+        if (err == 0)
+            err = writeRecordAt(targets[i].fd(), c.offset, c.bytes.data(), c.bytes.size(), c.path);
         if (err == 0) {
             reportCommitStep("synced in place");
             continue;
@@ -317,7 +358,8 @@ InPlaceResult commitInPlace(const std::vector<InPlaceChange> &changes, const std
         // Interrupted from now on, the transaction ends with the old bytes.
         bool putBackWhole = !journaled || writeJournal(journalPath, 'B', entries) == 0;
         for (std::size_t j = i + 1; j-- > 0;)
-            putBackWhole = putBack(targets[j].fd(), entries[j], changes[j].path) == 0 && putBackWhole;
+            if (targets[j].file) // a file not created yet has nothing to put back
+                putBackWhole = putBack(targets[j].fd(), entries[j], changes[j].path) == 0 && putBackWhole;
         // A journal that could not put everything back stays for the next open.
         if (journaled && putBackWhole)
             removeJournal(journalPath);
@@ -376,17 +418,26 @@ InPlaceJournalOutcome completeInPlaceJournal(const std::string &journalPath,
         std::vector<std::uint8_t> now;
         if (readBefore(fileno(opened.file.get()), opened.size, e.offset, e.bytes.size(), now, path) != 0)
             return outcome;
+        // A file the commit created is empty or holds the new bytes.
         if (now != e.bytes && !(now == e.before && opened.size == e.sizeBefore))
+            return outcome;
+        if (!e.existed && opened.size != 0 && opened.size != e.offset + e.bytes.size())
             return outcome;
     }
 
     for (const Entry &e : entries) {
         const std::string path = joinPath(folder, e.name);
-        if (fileKind(path) == FileOpenStatus::Missing)
-            continue; // nothing left to complete in it
         OpenTarget target;
         std::uint64_t size = 0;
-        int err = openTarget(path, target, size);
+        int err = 0;
+        if (fileKind(path) == FileOpenStatus::Missing) {
+            // A file the commit was to create is made now; one that was there and is gone
+            // has nothing left to complete.
+            if (direction == 'B' || e.existed)
+                continue;
+            err = createTarget(path, target);
+        } else
+            err = openTarget(path, target, size);
         if (err == 0)
             err = direction == 'F'
                 ? writeRecordAt(target.fd(), e.offset, e.bytes.data(), e.bytes.size(), path)

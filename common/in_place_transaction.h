@@ -20,9 +20,12 @@ namespace tav {
 
 struct InPlaceChange
 {
-    std::string path; // an existing regular file
+    std::string path; // a regular file
     std::uint64_t offset = 0; // past the end, the file grows by zero bytes up to it
     std::vector<std::uint8_t> bytes;
+    // A file that does not exist is created by the commit (once the journal names it), and
+    // removed again when the old state is put back; otherwise it must exist.
+    bool mayCreate = false;
 };
 
 struct InPlaceResult

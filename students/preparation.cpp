@@ -8,7 +8,6 @@
 #include "common/record_write.h"
 #include "students/brevet_history.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,31 +26,6 @@ std::string openFailureText(const OpenedFile &opened)
 std::string readErrorText()
 {
     return "Erreur de lecture";
-}
-
-// Opens a student history file for reading and writing, creating it empty only when it
-// does not exist: a file that exists but cannot be opened is never replaced. `created`
-// tells whether the file was made here.
-OpenedFile openOrCreateStudentFile(const std::string &path, bool &created)
-{
-    created = false;
-    OpenedFile opened = openRegularFile(path, true);
-    if (opened.status != FileOpenStatus::Missing)
-        return opened;
-    if (const int e = fileOperationFault("create", path)) {
-        opened.error = e;
-        opened.status = FileOpenStatus::Unreadable;
-        return opened;
-    }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-        opened.error = errno ? errno : EIO;
-        opened.status = FileOpenStatus::Unreadable;
-        return opened;
-    }
-    ::close(fd);
-    created = true;
-    return openRegularFile(path, true);
 }
 
 bool readEntryAt(std::FILE *f, std::uint64_t n, StudentHistoryEntry &entry, const std::string &path)
@@ -135,39 +109,34 @@ PreparationOutcome recordPreparation(const CardList &list, const std::string &ca
 
     if (!studentPath)
         return refuse(ansiToUtf8(studentFile), "Nom de fichier incorrect");
-    bool created = false;
-    OpenedFile student = openOrCreateStudentFile(*studentPath, created);
-    if (student.status != FileOpenStatus::Ok)
+    // A student's file that does not exist is made by the transaction itself, once its
+    // journal names it: an interruption never leaves an empty file behind.
+    if (const int e = fileOperationFault("open", *studentPath))
+        return refuse(*studentPath, writeErrorText(e));
+    OpenedFile student = openRegularFile(*studentPath, true);
+    if (student.status != FileOpenStatus::Ok && student.status != FileOpenStatus::Missing)
         return refuse(*studentPath, openFailureText(student));
-    // A student file made here goes again when nothing is recorded.
-    auto removeCreated = [&] {
-        student.file.reset();
-        if (created)
-            ::unlink(studentPath->c_str());
-    };
+    const bool create = student.status == FileOpenStatus::Missing;
+    student.file.reset();
     const std::uint64_t count = student.size / kStudentHistoryEntrySize;
     // The card keeps the entry's number in 16 bits.
-    if (count > 0xFFFF) {
-        removeCreated();
+    if (count > 0xFFFF)
         return refuse(*studentPath,
             "Le fichier de l'\xC3\xA9"
             "l\xC3\xA8ve est plein");
-    }
     BrevetHistoryRecord record;
-    if (!readHistoryRecordAt(historyPath, card.sequenceNo, record) || readFaultOnRead(historyPath)) {
-        removeCreated();
+    if (!readHistoryRecordAt(historyPath, card.sequenceNo, record) || readFaultOnRead(historyPath))
         return refuse(historyPath, readErrorText());
-    }
     setFixedText(record.studentFile, studentFile);
     record.studentEntry = static_cast<std::uint16_t>(count);
 
-    const InPlaceResult written = commitInPlace(
-        { studentChange(*studentPath, count, entry), historyChange(historyPath, card.sequenceNo, record) },
-        brevetJournalPath(historyPath));
-    if (written.error != 0) {
-        removeCreated();
+    InPlaceChange studentEntry = studentChange(*studentPath, count, entry);
+    studentEntry.mayCreate = create;
+    const InPlaceResult written
+        = commitInPlace({ studentEntry, historyChange(historyPath, card.sequenceNo, record) },
+            brevetJournalPath(historyPath));
+    if (written.error != 0)
         return refuse(written.failedPath, writeErrorText(written.error));
-    }
     out.recorded = true;
     out.entryNo = static_cast<std::uint16_t>(count);
     out.record = record;

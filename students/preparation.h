@@ -36,7 +36,8 @@ struct PreparationOutcome
 // a plain file name): `entry` is appended to the student's file (created empty when it does
 // not exist) and the card's history record names the student and the entry (the history
 // file of the card file at `cardPath` is created when it does not exist). Both, or neither:
-// a student file made here is removed again when the preparation is refused.
+// a student's file that does not exist is made by the transaction, and goes again when the
+// preparation is refused or undone.
 PreparationOutcome recordPreparation(const CardList &list, const std::string &cardPath,
     const CardRecord &card, const std::string &studentFile, const std::optional<std::string> &studentPath,
     const StudentHistoryEntry &entry);

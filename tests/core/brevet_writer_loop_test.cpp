@@ -147,6 +147,14 @@ std::vector<WriterRow> brevetWriterRows()
         prepareBrevet(s.ws);
         return fieldView(*s.ws.cards.currentCard, FieldObtainedBy) == "LUCIE.CM2";
     }));
+    // MARC has no history file yet: the transaction makes it.
+    rows.push_back(schoolRow("PreparedByANewStudent", 3, [](Session &s, const std::function<void()> &start) {
+        s.ws.students.currentStudent = &s.ws.students.studentList.back();
+        s.platform.answers.push_back(MessageAnswer::Yes);
+        start();
+        prepareBrevet(s.ws);
+        return fieldView(*s.ws.cards.currentCard, FieldObtainedBy) == "MARC.CM2";
+    }));
     rows.push_back(schoolRow("Validate", 1, [](Session &s, const std::function<void()> &start) {
         s.platform.answers.push_back(MessageAnswer::Yes);
         start();
