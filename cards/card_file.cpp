@@ -208,9 +208,14 @@ std::string saveJournalPath(const std::string &cardPath)
     return joinPath(folderOf(cardPath), "." + fileNameOf(cardPath) + ".journal");
 }
 
-Transaction::Recovery completeInterruptedSave(const std::string &cardPath)
+Transaction::Recovery completeInterruptedSave(
+    const std::string &cardPath, const std::vector<std::string> &alsoWritten)
 {
-    return Transaction::recover(saveJournalPath(cardPath), savedFiles(cardPath).targets);
+    std::vector<Transaction::Target> targets = savedFiles(cardPath).targets;
+    for (const std::string &path : alsoWritten)
+        if (!path.empty())
+            targets.push_back({ path, {} });
+    return Transaction::recover(saveJournalPath(cardPath), targets);
 }
 
 CardFileRead readCardFile(
@@ -324,7 +329,7 @@ void rebuildOrderFromRanks(CardList &list, Progress &progress)
     list.currentCard = list.firstSorted();
 }
 
-CardFileWrite writeCardFile(CardList &list, const std::string &path)
+CardFileWrite writeCardFile(CardList &list, const std::string &path, const AlsoWritten &alsoWrite)
 {
     CardFileWrite result;
     if (!list.header) {
@@ -416,6 +421,10 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
         if (!f.write(bytes.data(), bytes.size()))
             return failWith(f);
     }
+
+    if (alsoWrite)
+        if (CardFileWrite more = alsoWrite(transaction); !more.ok)
+            return more;
 
     // Everything is on the disk before anything is put in place; a rename refused half-way
     // puts back the files already replaced: the three files stay one version, the old one.

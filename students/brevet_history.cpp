@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -131,29 +132,45 @@ std::string historyFilePath(const CardList &list, const std::string &cardPath)
     return path == cardPath ? std::string() : path;
 }
 
-bool createHistoryFile(const CardList &list, const std::string &cardPath)
+namespace {
+
+// The file createHistoryFile makes: the card file's path with its last character replaced
+// by "0" ("X.tvg" gives "X.tv0"), as long as that is the file the header names; a card file
+// of another extension gets the file its header names, so that the file created is the one
+// read and written. Empty when there is none (no history file name, or the card file itself).
+std::string historyFileToCreate(const CardList &list, const std::string &cardPath)
 {
     const std::string named = historyFilePath(list, cardPath);
     if (named.empty())
-        return false;
-    // The card file's path with its last character replaced by "0" ("X.tvg" gives "X.tv0"),
-    // as long as that is the file the header names; a card file of another extension gets
-    // the file its header names, so that the file created is the one read and written.
+        return {};
     std::string path = resolveCompanion(cardPath, fileNameOf(createdHistoryFilePath(cardPath)));
     if (!sameFileNameIgnoringCase(fileNameOf(path), fileNameOf(named)))
         path = named;
-    if (path == cardPath) // a card file whose name ends in "0" is not overwritten
-        return false;
+    return path == cardPath ? std::string() : path; // a card file whose name ends in "0" is not overwritten
+}
+
+// Writes one empty record for each sequenceNo from 0 to that of the last card.
+bool writeEmptyRecords(const CardList &list, SafeFile &file)
+{
     const CardRecord *last = list.lastCard();
     const std::uint32_t records = last ? static_cast<std::uint32_t>(last->sequenceNo) + 1 : 0;
     const auto empty = encodeHistoryRecord(BrevetHistoryRecord {});
-    SafeFile file(path);
-    if (!file.open())
-        return false;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::size_t { records } * empty.size());
     for (std::uint32_t i = 0; i < records; ++i)
-        if (!file.write(empty.data(), empty.size()))
-            return false;
-    return file.commit();
+        bytes.insert(bytes.end(), empty.begin(), empty.end());
+    return file.open() && file.write(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+bool createHistoryFile(const CardList &list, const std::string &cardPath)
+{
+    const std::string path = historyFileToCreate(list, cardPath);
+    if (path.empty())
+        return false;
+    SafeFile file(path);
+    return writeEmptyRecords(list, file) && file.commit();
 }
 
 int writeHistoryRecord(CardList &list, const std::string &cardPath, const BrevetHistoryRecord &record)
@@ -246,9 +263,39 @@ int reconcileHistory(CardList &list, const std::string &cardPath, Progress &prog
 
 int copyHistoryFile(const CardList &list, const std::string &cardPath, const std::string &oldPath)
 {
+    Transaction transaction;
+    CardFileWrite written;
+    if (const int e = addHistoryCopy(transaction, list, cardPath, oldPath, written))
+        return e;
+    if (!written.ok)
+        return written.error ? written.error : EIO;
+    if (const SafeFile *failed = transaction.commit())
+        return failed->error();
+    return 0;
+}
+
+int addHistoryCopy(Transaction &transaction, const CardList &list, const std::string &cardPath,
+    const std::string &oldPath, CardFileWrite &written)
+{
+    auto failWith = [&](const SafeFile &f) {
+        written.ok = false;
+        written.failedPath = f.path();
+        written.error = f.error();
+        return 0;
+    };
+    written = CardFileWrite {};
     OpenedFile old = openRegularFile(oldPath);
-    if (old.status == FileOpenStatus::Missing)
-        return createHistoryFile(list, cardPath) ? 0 : lastError();
+    if (old.status == FileOpenStatus::Missing) {
+        const std::string path = historyFileToCreate(list, cardPath);
+        if (path.empty()) {
+            written.ok = false;
+            written.failedPath = cardPath;
+            written.error = EINVAL;
+            return 0;
+        }
+        SafeFile &file = transaction.add(path);
+        return writeEmptyRecords(list, file) ? 0 : failWith(file);
+    }
     // An old history file that exists but cannot be read is not replaced by empty records.
     if (old.status != FileOpenStatus::Ok)
         return old.error ? old.error : EIO;
@@ -258,20 +305,33 @@ int copyHistoryFile(const CardList &list, const std::string &cardPath, const std
     std::error_code ec;
     if (std::filesystem::equivalent(oldPath, newPath, ec)) // already the history file of this name
         return 0;
-    const std::uint32_t count = recordCount(old.file.get());
-    SafeFile copy(newPath);
+    std::uint32_t count = recordCount(old.file.get());
+    SafeFile &copy = transaction.add(newPath);
     if (!copy.open())
-        return copy.error();
-    std::array<std::uint8_t, kHistoryRecordSize> bytes;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (std::fread(bytes.data(), 1, bytes.size(), old.file.get()) != bytes.size()) {
-            copy.discard();
+        return failWith(copy);
+    // A block of records at a time: a large history file is not held in memory whole.
+    std::vector<std::uint8_t> block(256 * kHistoryRecordSize);
+    while (count > 0) {
+        const std::uint32_t n = std::min<std::uint32_t>(count, 256);
+        if (std::fread(block.data(), kHistoryRecordSize, n, old.file.get()) != n)
             return EIO;
-        }
-        if (!copy.write(bytes.data(), bytes.size()))
-            return copy.error();
+        if (!copy.write(block.data(), std::size_t { n } * kHistoryRecordSize))
+            return failWith(copy);
+        count -= n;
     }
-    return copy.commit() ? 0 : copy.error();
+    return 0;
+}
+
+std::vector<std::string> historyCopyPaths(const std::string &cardPath)
+{
+    std::vector<std::string> paths;
+    for (const std::string &name :
+        { historyFileNameAtSaveAs(cardPath), fileNameOf(createdHistoryFilePath(cardPath)) }) {
+        const std::string path = resolveCompanion(cardPath, name);
+        if (path != cardPath && std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(path);
+    }
+    return paths;
 }
 
 std::uint32_t historyRecordCount(const std::string &path)

@@ -4,8 +4,10 @@
 // opened and closed by each operation. A record beyond the end of a short file reads as
 // empty and is written at the next write.
 #include "cards/availability.h"
+#include "cards/card_file.h"
 #include "cards/card_list.h"
 #include "common/progress.h"
+#include "common/safe_file.h"
 #include "students/brevet_history_record.h"
 
 #include <cstddef>
@@ -58,6 +60,14 @@ int reconcileHistory(CardList &list, const std::string &cardPath, Progress &prog
 // a history file of empty records when the old one does not exist. An old file that exists
 // but cannot be read is not replaced: the system error is answered (0 on success).
 int copyHistoryFile(const CardList &list, const std::string &cardPath, const std::string &oldPath);
+// The same copy (or file of empty records) added to `transaction`, to be put in place with
+// its other files: answers 0, or the system error of an old history file that exists but
+// cannot be read (nothing is added then); `written` tells whether the copy could be written.
+int addHistoryCopy(Transaction &transaction, const CardList &list, const std::string &cardPath,
+    const std::string &oldPath, CardFileWrite &written);
+// The files a Save As under `cardPath` may write its history copy to (for the recovery of an
+// interrupted Save As).
+std::vector<std::string> historyCopyPaths(const std::string &cardPath);
 
 // Record access by number in a history file. A record beyond the end reads as empty;
 // writing beyond the end pads the file with empty records. False when the file cannot be
