@@ -36,10 +36,10 @@ std::string saveJournalPath(const std::string &cardPath);
 // Before a card file is read: completes (or undoes) the renames an interrupted save left to
 // do, so that the card file, its two companions and their backups are one version, and
 // removes the temporary files of an interrupted save (see Transaction::recover).
-// `alsoSaved` are the files a save may write with them (Save As's copy of the brevet
-// history file), without a backup.
+// `alsoWritten` are the other files a save may put in place with the three (a Save As's
+// history copy), without backups.
 Transaction::Recovery completeInterruptedSave(
-    const std::string &cardPath, const std::vector<std::string> &alsoSaved = {});
+    const std::string &cardPath, const std::vector<std::string> &alsoWritten = {});
 
 enum class CardFileRead
 {
@@ -84,16 +84,10 @@ struct CardFileWrite
 // Writes the open file under `path`: numbers the links, the cards (fileRecordNo,
 // firstLinkNo) and the offerers, then writes the three files. Each goes to a temporary
 // file first; the files are put in place only when all three were written, so that a
-// failure leaves the previous versions whole.
-// `alsoWritten` are files put in place in the same transaction (Save As's copy of the
-// brevet history file): each is written through its SafeFile by its function, which
-// answers 0 or the system error.
-struct CompanionWrite
-{
-    std::string path;
-    std::function<int(SafeFile &)> write;
-};
-CardFileWrite writeCardFile(
-    CardList &list, const std::string &path, const std::vector<CompanionWrite> &alsoWritten = {});
+// failure leaves the previous versions whole. `alsoWrite`, when given, adds files of its
+// own to the same transaction once the three are written (they are put in place with them,
+// all or nothing); what it answers is the write's result when it fails.
+using AlsoWritten = std::function<CardFileWrite(Transaction &)>;
+CardFileWrite writeCardFile(CardList &list, const std::string &path, const AlsoWritten &alsoWrite = {});
 
 } // namespace tav

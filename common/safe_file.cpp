@@ -534,7 +534,7 @@ bool SafeFile::write(const void *data, std::size_t size)
     written_ += size;
     if (buffered_ + size > kWriteBufferSize && !flushBuffer())
         return false;
-    if (size >= kWriteBufferSize) {
+    if (size >= kWriteBufferSize / 2) {
         // A large block goes to the disk as it is, without a copy.
         const int e = writeAll(fd_, bytes, size);
         return e == 0 || fail(e);

@@ -57,10 +57,10 @@ void commitIfEntryView(Workspace &ws)
 }
 
 // Save without the commit of the entry view (Save As and menu 103 commit on their own).
-bool writeOpenFile(Workspace &ws, const std::vector<CompanionWrite> &alsoWritten = {})
+bool writeOpenFile(Workspace &ws, const AlsoWritten &alsoWrite = {})
 {
     ws.platform.setWaitCursor(true);
-    CardFileWrite result = writeCardFile(ws.cards, ws.currentPath, alsoWritten);
+    CardFileWrite result = writeCardFile(ws.cards, ws.currentPath, alsoWrite);
     ws.platform.setWaitCursor(false);
     if (!result.ok) {
         ws.platform.messageBox(MessageOwner::MainWindow,
@@ -163,7 +163,7 @@ bool loadCardFile(Workspace &ws, const std::string &path)
     // A journal that is not followed is reported and the files are read as they are; one
     // that cannot be finished refuses the load, so that a save does not make a mixed set
     // permanent.
-    const Transaction::Recovery recovery = completeInterruptedSave(path, { historyFilePathAtLoad(path) });
+    const Transaction::Recovery recovery = completeInterruptedSave(path, historyCopyPaths(path));
     if (!recovery.readable()) {
         ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\n" + recovery.message, path,
             MessageIcon::Error, MessageButtons::Ok);
@@ -346,20 +346,16 @@ bool saveCardFileAs(Workspace &ws)
 
     ws.currentPath = path;
     setFixedText(ws.cards.header->historyFileName, historyFileNameAtSaveAs(path));
-    // Under a new name, the copy of the history file is put in place with the card file and
-    // its companions, all or nothing; an old history file that cannot be read is not copied
-    // (nor replaced by empty records) and the card file is saved without it.
-    std::vector<CompanionWrite> alsoWritten;
-    int copyError = 0;
-    if (ws.currentPath != rememberedPath) {
-        const HistoryCopy copy = planHistoryCopy(ws.cards, ws.currentPath, oldHistoryPath);
-        copyError = copy.error;
-        if (!copy.newPath.empty())
-            alsoWritten.push_back({ copy.newPath, [&ws, oldHistoryPath](SafeFile &file) {
-                                       return writeHistoryCopy(ws.cards, oldHistoryPath, file);
-                                   } });
-    }
-    if (!writeOpenFile(ws, alsoWritten)) {
+    // Under a new name the history file is copied in the same transaction as the card file
+    // and its companions: all of them are put in place, or none. An old history file that
+    // cannot be read is not copied, which is said once the card file is saved.
+    int unreadHistory = 0;
+    const AlsoWritten historyCopy = [&](Transaction &transaction) {
+        CardFileWrite written;
+        unreadHistory = addHistoryCopy(transaction, ws.cards, ws.currentPath, oldHistoryPath, written);
+        return written;
+    };
+    if (!writeOpenFile(ws, ws.currentPath != rememberedPath ? historyCopy : AlsoWritten {})) {
         // The open file keeps its name and the name of its own history file.
         ws.currentPath = rememberedPath;
         ws.cards.header->historyFileName = rememberedHistoryName;
@@ -368,10 +364,10 @@ bool saveCardFileAs(Workspace &ws)
 
     ws.screen.setWindowTitle(windowTitle(ws.currentPath));
     enableNamedFileCommands(ws);
-    if (copyError)
+    if (unreadHistory)
         ws.platform.messageBox(MessageOwner::MainWindow,
             "Copie de l'historique des brevets impossible\r\n" + oldHistoryPath + "\r\n"
-                + writeErrorText(copyError),
+                + writeErrorText(unreadHistory),
             ws.currentPath, MessageIcon::Warning, MessageButtons::Ok);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -196,6 +197,22 @@ int createHistoryFileAt(const CardList &list, const std::string &path)
     return createEmptyHistoryFile(path, recordsToCreate(list));
 }
 
+namespace {
+
+// Writes one empty record for each sequenceNo from 0 to that of the last card.
+bool writeEmptyRecords(const CardList &list, SafeFile &file)
+{
+    const auto empty = encodeHistoryRecord(BrevetHistoryRecord {});
+    std::vector<std::uint8_t> bytes;
+    const std::uint32_t records = recordsToCreate(list);
+    bytes.reserve(std::size_t { records } * empty.size());
+    for (std::uint32_t i = 0; i < records; ++i)
+        bytes.insert(bytes.end(), empty.begin(), empty.end());
+    return file.open() && file.write(bytes.data(), bytes.size());
+}
+
+} // namespace
+
 bool createHistoryFile(const CardList &list, const std::string &cardPath)
 {
     return createHistoryFileAt(list, historyFilePath(list, cardPath)) == 0;
@@ -291,69 +308,77 @@ int reconcileHistory(CardList &list, const std::string &cardPath, Progress &prog
     return 0;
 }
 
-HistoryCopy planHistoryCopy(const CardList &list, const std::string &cardPath, const std::string &oldPath)
+int copyHistoryFile(const CardList &list, const std::string &cardPath, const std::string &oldPath)
 {
-    HistoryCopy plan;
-    // An old history file that exists but cannot be read is not replaced by empty records.
-    const FileOpenStatus old = fileKind(oldPath);
-    if (old != FileOpenStatus::Ok && old != FileOpenStatus::Missing) {
-        OpenedFile opened = openRegularFile(oldPath);
-        plan.error = opened.error ? opened.error : EIO;
-        return plan;
-    }
-    if (old == FileOpenStatus::Ok) {
-        OpenedFile opened = openRegularFile(oldPath);
-        if (opened.status != FileOpenStatus::Ok) {
-            plan.error = opened.error ? opened.error : EIO;
-            return plan;
-        }
-    }
-    const std::string newPath = historyFilePath(list, cardPath);
-    std::error_code ec;
-    if (newPath.empty() || (old == FileOpenStatus::Ok && std::filesystem::equivalent(oldPath, newPath, ec)))
-        return plan; // nothing to copy, or already the history file of this name
-    plan.newPath = newPath;
-    return plan;
+    Transaction transaction;
+    CardFileWrite written;
+    if (const int e = addHistoryCopy(transaction, list, cardPath, oldPath, written))
+        return e;
+    if (!written.ok)
+        return written.error ? written.error : EIO;
+    if (const SafeFile *failed = transaction.commit())
+        return failed->error();
+    return 0;
 }
 
-int writeHistoryCopy(const CardList &list, const std::string &oldPath, SafeFile &copy)
+int addHistoryCopy(Transaction &transaction, const CardList &list, const std::string &cardPath,
+    const std::string &oldPath, CardFileWrite &written)
 {
-    // The copy replaces whatever history file the new name had: it belongs to the card file
-    // saved under that name. Without an old file, the new one holds empty records.
-    std::array<std::uint8_t, kHistoryRecordSize> bytes {};
+    auto failWith = [&](const SafeFile &f) {
+        written.ok = false;
+        written.failedPath = f.path();
+        written.error = f.error();
+        return 0;
+    };
+    written = CardFileWrite {};
     OpenedFile old = openRegularFile(oldPath);
     if (old.status == FileOpenStatus::Missing) {
-        for (std::uint32_t i = recordsToCreate(list); i > 0; --i)
-            if (!copy.write(bytes.data(), bytes.size()))
-                return copy.error() ? copy.error() : EIO;
-        return 0;
+        const std::string path = historyFilePath(list, cardPath);
+        if (path.empty()) {
+            written.ok = false;
+            written.failedPath = cardPath;
+            written.error = EINVAL;
+            return 0;
+        }
+        SafeFile &file = transaction.add(path);
+        return writeEmptyRecords(list, file) ? 0 : failWith(file);
     }
+    // An old history file that exists but cannot be read is not replaced by empty records.
     if (old.status != FileOpenStatus::Ok)
         return old.error ? old.error : EIO;
-    const std::uint32_t count = recordCount(old.file.get());
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (std::fread(bytes.data(), 1, bytes.size(), old.file.get()) != bytes.size()
-            || readFaultOnRead(oldPath))
+    const std::string newPath = historyFilePath(list, cardPath);
+    if (newPath.empty())
+        return 0;
+    std::error_code ec;
+    if (std::filesystem::equivalent(oldPath, newPath, ec)) // already the history file of this name
+        return 0;
+    std::uint32_t count = recordCount(old.file.get());
+    SafeFile &copy = transaction.add(newPath);
+    if (!copy.open())
+        return failWith(copy);
+    // A block of records at a time: a large history file is not held in memory whole.
+    std::vector<std::uint8_t> block(256 * kHistoryRecordSize);
+    while (count > 0) {
+        const std::uint32_t n = std::min<std::uint32_t>(count, 256);
+        if (std::fread(block.data(), kHistoryRecordSize, n, old.file.get()) != n)
             return EIO;
-        if (!copy.write(bytes.data(), bytes.size()))
-            return copy.error() ? copy.error() : EIO;
+        if (!copy.write(block.data(), std::size_t { n } * kHistoryRecordSize))
+            return failWith(copy);
+        count -= n;
     }
     return 0;
 }
 
-int copyHistoryFile(const CardList &list, const std::string &cardPath, const std::string &oldPath)
+std::vector<std::string> historyCopyPaths(const std::string &cardPath)
 {
-    const HistoryCopy plan = planHistoryCopy(list, cardPath, oldPath);
-    if (plan.error || plan.newPath.empty())
-        return plan.error;
-    SafeFile copy(plan.newPath);
-    if (!copy.open())
-        return copy.error();
-    if (const int e = writeHistoryCopy(list, oldPath, copy)) {
-        copy.discard();
-        return e;
-    }
-    return copy.commit() ? 0 : copy.error();
+    // The history file found by the one lookup of the companions, under the name Save As
+    // gives it and under the name an Open gives it.
+    std::vector<std::string> paths;
+    for (const std::string &path :
+        { findHistoryFile(cardPath, historyFileNameAtSaveAs(cardPath)), historyFilePathAtLoad(cardPath) })
+        if (!path.empty() && std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(path);
+    return paths;
 }
 
 std::uint32_t historyRecordCount(const std::string &path)

@@ -4,6 +4,7 @@
 // opened and closed by each operation. A record beyond the end of a short file reads as
 // empty and is written at the next write.
 #include "cards/availability.h"
+#include "cards/card_file.h"
 #include "cards/card_list.h"
 #include "common/progress.h"
 #include "common/safe_file.h"
@@ -67,17 +68,14 @@ int reconcileHistory(CardList &list, const std::string &cardPath, Progress &prog
 // a history file of empty records when the old one does not exist. An old file that exists
 // but cannot be read is not replaced: the system error is answered (0 on success).
 int copyHistoryFile(const CardList &list, const std::string &cardPath, const std::string &oldPath);
-// The same copy in steps, so that Save As puts it in place in the transaction of the card
-// file: what to copy where (error: the old file exists but cannot be read, and is then not
-// replaced; an empty newPath: nothing to copy), then the copy's contents written into the
-// new file's SafeFile (0, or the system error).
-struct HistoryCopy
-{
-    std::string newPath;
-    int error = 0;
-};
-HistoryCopy planHistoryCopy(const CardList &list, const std::string &cardPath, const std::string &oldPath);
-int writeHistoryCopy(const CardList &list, const std::string &oldPath, SafeFile &copy);
+// The same copy (or file of empty records) added to `transaction`, to be put in place with
+// its other files: answers 0, or the system error of an old history file that exists but
+// cannot be read (nothing is added then); `written` tells whether the copy could be written.
+int addHistoryCopy(Transaction &transaction, const CardList &list, const std::string &cardPath,
+    const std::string &oldPath, CardFileWrite &written);
+// The files a Save As under `cardPath` may write its history copy to (for the recovery of an
+// interrupted Save As).
+std::vector<std::string> historyCopyPaths(const std::string &cardPath);
 
 // Record access by number in a history file. A record beyond the end reads as empty;
 // writing beyond the end pads the file with empty records, and a record goes out with one
