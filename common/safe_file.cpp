@@ -326,14 +326,6 @@ std::string nameInJournal(const std::string &journalPath, const std::string &pat
     return rel.empty() ? to : rel;
 }
 
-// The path a name of the journal designates.
-std::string pathFromJournal(const std::string &journalPath, const std::string &name)
-{
-    if (name.empty() || name.front() == '/')
-        return name;
-    return joinPath(folderOf(journalPath), name);
-}
-
 constexpr const char *kIgnoredJournal = "Journal d'enregistrement ignor\xC3\xA9 : ";
 constexpr const char *kCannotFinish = "Enregistrement interrompu impossible \xC3\xA0 terminer";
 
@@ -862,13 +854,17 @@ Transaction::Recovery Transaction::recover(const std::string &journalPath, const
         for (std::size_t j = 0; own && j < i; ++j)
             own = entries[j].path != e.path;
         if (own) {
+            // The temporary names are checked as the journal writes them, beside the names of
+            // their files, then placed beside the files themselves.
+            const std::string &near = e.backup.empty() ? e.path : e.backup;
+            own = isTemporaryNameOf(e.temp, e.path)
+                && (e.pending.empty() || isTemporaryNameOf(e.pending, near)) && e.tempIno != 0
+                && e.pending.empty() == (e.pendingIno == 0);
             e.path = SafeFile::targetOf(t->path);
             e.backup = t->backupPath;
-            e.temp = pathFromJournal(journalPath, e.temp);
-            e.pending = pathFromJournal(journalPath, e.pending);
-            own = isTemporaryNameOf(e.temp, e.path)
-                && (e.pending.empty() || isTemporaryNameOf(e.pending, e.backup.empty() ? e.path : e.backup))
-                && e.tempIno != 0 && e.pending.empty() == (e.pendingIno == 0);
+            e.temp = joinPath(folderOf(e.path), fileNameOf(e.temp));
+            if (!e.pending.empty())
+                e.pending = joinPath(folderOf(e.backup.empty() ? e.path : e.backup), fileNameOf(e.pending));
         }
         if (!own)
             return ignored(journalPath, "il nomme d'autres fichiers");

@@ -202,6 +202,30 @@ TEST_F(SaveJournal, ItSurvivesAFolderRenamedOrOpenedThroughALink)
     }
 }
 
+// A card file that is a symbolic link to a file of another folder: the save replaces the
+// file the link designates, and a kill between its renames is completed through the link.
+TEST_F(SaveJournal, ASaveThroughALinkToAnotherFolderIsCompleted)
+{
+    fs::create_directory(dir.file("reel"));
+    for (const char *name : { "ecole.tvg", "ecole.tv1", "ecole.tv2", "ecole.bak", "ecole.ba1", "ecole.ba2" })
+        fs::rename(dir.file(name), dir.file(std::string("reel/") + name));
+    for (const char *name : { "ecole.tvg", "ecole.tv1", "ecole.tv2" })
+        fs::create_symlink(std::string("reel/") + name, dir.file(name));
+    const auto before = test::folderSnapshot(dir.file("reel"));
+    saveKilledAt(path, "rename", 3);
+    ASSERT_TRUE(fs::exists(journal()));
+    const Opened o = openShown(path);
+    EXPECT_TRUE(o.messages.empty());
+    EXPECT_EQ(o.cards, newCards);
+    // The backups stand beside the name the card file was opened by.
+    EXPECT_EQ(test::readBytes(dir.file("ecole.bak")), before.at("ecole.tvg"));
+    for (const std::string &folder : { folder, dir.file("reel") })
+        for (const auto &[name, bytes] : test::folderSnapshot(folder))
+            EXPECT_NE(name.front(), '.') << name << " left";
+    EXPECT_FALSE(fs::exists(journal()));
+    EXPECT_TRUE(fs::is_symlink(path)) << "the link stays";
+}
+
 // The journal's mutations, one row each: what it is made to say, and what the Open must do.
 struct Crafted
 {
