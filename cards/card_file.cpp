@@ -208,9 +208,14 @@ std::string saveJournalPath(const std::string &cardPath)
     return joinPath(folderOf(cardPath), "." + fileNameOf(cardPath) + ".journal");
 }
 
-Transaction::Recovery completeInterruptedSave(const std::string &cardPath)
+Transaction::Recovery completeInterruptedSave(
+    const std::string &cardPath, const std::vector<std::string> &alsoWritten)
 {
-    return Transaction::recover(saveJournalPath(cardPath), savedFiles(cardPath).targets);
+    std::vector<Transaction::Target> targets = savedFiles(cardPath).targets;
+    for (const std::string &path : alsoWritten)
+        if (!path.empty())
+            targets.push_back({ path, {} });
+    return Transaction::recover(saveJournalPath(cardPath), targets);
 }
 
 CardFileRead readCardFile(
@@ -324,42 +329,13 @@ void rebuildOrderFromRanks(CardList &list, Progress &progress)
     list.currentCard = list.firstSorted();
 }
 
-CardFileWrite writeCardFile(CardList &list, const std::string &path)
+CardFileWrite writeCardFile(CardList &list, const std::string &path, const AlsoWritten &alsoWrite)
 {
     CardFileWrite result;
     if (!list.header) {
         result.ok = false;
         result.failedPath = path;
         return result;
-    }
-
-    // Cards, links and offerers are numbered in 16 bits: a larger file cannot be written.
-    const auto cardTotal
-        = static_cast<std::uint32_t>(std::distance(list.cards().begin(), list.cards().end()));
-    if (cardTotal > kMaxCards) {
-        result.ok = false;
-        result.failedPath = path;
-        result.error = EFBIG;
-        return result;
-    }
-
-    // Numbers first: the links, then the cards (which name their first link), then the
-    // offerers; the links then take the numbers of their card and offerer.
-    std::uint16_t linkNo = 0;
-    for (CardOffererLink *l : list.links())
-        l->linkNo = ++linkNo;
-    std::uint16_t cardNo = 0;
-    for (CardRecord *c : list.cards()) {
-        c->fileRecordNo = ++cardNo;
-        if (c->offererLinks)
-            c->firstLinkNo = c->offererLinks->linkNo;
-    }
-    std::uint16_t offererNo = 0;
-    for (FileOfferer *o : list.offerers())
-        o->number = ++offererNo;
-    for (CardOffererLink *l : list.links()) {
-        l->cardNo = l->card ? l->card->fileRecordNo : 0;
-        l->offererNo = l->offerer ? l->offerer->number : 0;
     }
 
     auto failWith = [&](const SafeFile &f) {
@@ -369,7 +345,14 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
         return result;
     };
 
-    // Each file's records are gathered in one block and handed to the disk in large writes.
+    // Numbers first: the links, then the cards (which name their first link) as they are
+    // written, then the offerers; the links then take the numbers of their card and offerer.
+    std::uint16_t linkNo = 0;
+    for (CardOffererLink *l : list.links())
+        l->linkNo = ++linkNo;
+
+    // The cards are numbered and gathered in blocks in one walk of the file order; each
+    // block is handed to the disk as it is.
     const SavedFiles saved = savedFiles(path);
     const std::vector<Transaction::Target> &targets = saved.targets;
     Transaction transaction(saveJournalPath(path));
@@ -377,23 +360,39 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
     if (!cards.open())
         return failWith(cards);
     {
-        std::vector<std::uint8_t> block;
-        block.reserve(std::size_t { kRecordSize } * std::min<std::size_t>(cardTotal + 1, 2048));
-        auto flush = [&] {
-            const bool ok = cards.write(block.data(), block.size());
-            block.clear();
-            return ok;
-        };
-        RecordImage image = encodeHeader(*list.header);
-        block.insert(block.end(), image.begin(), image.end());
+        constexpr std::size_t kBlockRecords = 2048;
+        std::vector<std::uint8_t> block(kBlockRecords * kRecordSize);
+        const RecordImage header = encodeHeader(*list.header);
+        std::copy(header.begin(), header.end(), block.begin());
+        std::size_t inBlock = 1;
+        std::uint32_t cardNo = 0;
         for (CardRecord *c : list.cards()) {
-            image = encodeCard(*c);
-            block.insert(block.end(), image.begin(), image.end());
-            if (block.size() + kRecordSize > block.capacity() && !flush())
-                return failWith(cards);
+            // Cards, links and offerers are numbered in 16 bits: a larger file cannot be written.
+            if (++cardNo > kMaxCards) {
+                result.ok = false;
+                result.failedPath = path;
+                result.error = EFBIG;
+                return result;
+            }
+            c->fileRecordNo = static_cast<std::uint16_t>(cardNo);
+            if (c->offererLinks)
+                c->firstLinkNo = c->offererLinks->linkNo;
+            encodeCardInto(*c, block.data() + inBlock * kRecordSize);
+            if (++inBlock == kBlockRecords) {
+                if (!cards.write(block.data(), block.size()))
+                    return failWith(cards);
+                inBlock = 0;
+            }
         }
-        if (!flush())
+        if (!cards.write(block.data(), inBlock * kRecordSize))
             return failWith(cards);
+    }
+    std::uint16_t offererNo = 0;
+    for (FileOfferer *o : list.offerers())
+        o->number = ++offererNo;
+    for (CardOffererLink *l : list.links()) {
+        l->cardNo = l->card ? l->card->fileRecordNo : 0;
+        l->offererNo = l->offerer ? l->offerer->number : 0;
     }
 
     // The companions, unless one would be the card file itself.
@@ -416,6 +415,10 @@ CardFileWrite writeCardFile(CardList &list, const std::string &path)
         if (!f.write(bytes.data(), bytes.size()))
             return failWith(f);
     }
+
+    if (alsoWrite)
+        if (CardFileWrite more = alsoWrite(transaction); !more.ok)
+            return more;
 
     // Everything is on the disk before anything is put in place; a rename refused half-way
     // puts back the files already replaced: the three files stay one version, the old one.

@@ -8,6 +8,7 @@
 #include "common/safe_file.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,10 @@ std::string saveJournalPath(const std::string &cardPath);
 // Before a card file is read: completes (or undoes) the renames an interrupted save left to
 // do, so that the card file, its two companions and their backups are one version, and
 // removes the temporary files of an interrupted save (see Transaction::recover).
-Transaction::Recovery completeInterruptedSave(const std::string &cardPath);
+// `alsoWritten` are the other files a save may put in place with the three (a Save As's
+// history copy), without backups.
+Transaction::Recovery completeInterruptedSave(
+    const std::string &cardPath, const std::vector<std::string> &alsoWritten = {});
 
 enum class CardFileRead
 {
@@ -80,7 +84,10 @@ struct CardFileWrite
 // Writes the open file under `path`: numbers the links, the cards (fileRecordNo,
 // firstLinkNo) and the offerers, then writes the three files. Each goes to a temporary
 // file first; the files are put in place only when all three were written, so that a
-// failure leaves the previous versions whole.
-CardFileWrite writeCardFile(CardList &list, const std::string &path);
+// failure leaves the previous versions whole. `alsoWrite`, when given, adds files of its
+// own to the same transaction once the three are written (they are put in place with them,
+// all or nothing); what it answers is the write's result when it fails.
+using AlsoWritten = std::function<CardFileWrite(Transaction &)>;
+CardFileWrite writeCardFile(CardList &list, const std::string &path, const AlsoWritten &alsoWrite = {});
 
 } // namespace tav

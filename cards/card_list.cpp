@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tav {
 
@@ -340,6 +341,21 @@ std::string automaticNumber(std::uint16_t sequenceNo)
     char buf[16];
     std::snprintf(buf, sizeof buf, "%6u", static_cast<unsigned>(sequenceNo) + 1u);
     return buf;
+}
+
+std::int32_t freeSequenceNo(const CardList &list, std::uint32_t wanted, const CardRecord *except)
+{
+    std::vector<bool> taken(0x10000, false);
+    for (const CardRecord *c : list.cards())
+        if (c != except)
+            taken[c->sequenceNo] = true;
+    for (std::uint32_t n = wanted; n < taken.size(); ++n)
+        if (!taken[n])
+            return static_cast<std::int32_t>(n);
+    for (std::uint32_t n = 0; n < wanted && n < taken.size(); ++n)
+        if (!taken[n])
+            return static_cast<std::int32_t>(n);
+    return -1;
 }
 
 void copyOffererLinks(CardList &list, const CardRecord &source, CardRecord &copy)

@@ -321,4 +321,9 @@ std::string normaliseNumber(std::string_view text);
 // The automatic inventory number of a card of a sequence number: sequenceNo + 1 in 6 characters.
 std::string automaticNumber(std::uint16_t sequenceNo);
 
+// A sequence number no card of the list but `except` has (the record of a card in the
+// brevet history file): `wanted` when it is free, else the smallest free number above it,
+// else the smallest free number of all. -1 when every 16-bit number is taken.
+std::int32_t freeSequenceNo(const CardList &list, std::uint32_t wanted, const CardRecord *except = nullptr);
+
 } // namespace tav

@@ -70,8 +70,14 @@ void readTextField(const std::uint8_t *p, std::size_t size, char *out)
 
 RecordImage encodeCard(const CardRecord &card)
 {
-    RecordImage image {};
-    std::uint8_t *p = image.data();
+    RecordImage image;
+    encodeCardInto(card, image.data());
+    return image;
+}
+
+void encodeCardInto(const CardRecord &card, std::uint8_t *p)
+{
+    std::memset(p, 0, kRecordSize);
     writeU16(p + 4, card.sequenceNo);
     p[6] = card.markKind;
     p[7] = card.classIndex;
@@ -85,7 +91,6 @@ RecordImage encodeCard(const CardRecord &card)
     writeU32(p + 387, card.offererLinks ? 1u : 0u);
     writeU16(p + 391, card.fileRecordNo);
     writeU16(p + 393, card.firstLinkNo);
-    return image;
 }
 
 void decodeCard(const RecordImage &image, CardRecord &card)

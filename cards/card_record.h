@@ -89,6 +89,8 @@ void setFieldText(CardRecord &card, int i, std::string_view text);
 // File image: the 4 bytes of offererLinks are non-zero exactly when the card has offerers;
 // every other link byte and the text references are written as zero.
 RecordImage encodeCard(const CardRecord &card);
+// The same image written at `out` (kRecordSize bytes), for a writer that gathers records.
+void encodeCardInto(const CardRecord &card, std::uint8_t *out);
 // Reads a card image; links are left empty and the text references bound. Every text
 // field is NUL-terminated within its size even when the image is not.
 void decodeCard(const RecordImage &image, CardRecord &card);

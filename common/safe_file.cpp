@@ -326,14 +326,6 @@ std::string nameInJournal(const std::string &journalPath, const std::string &pat
     return rel.empty() ? to : rel;
 }
 
-// The path a name of the journal designates.
-std::string pathFromJournal(const std::string &journalPath, const std::string &name)
-{
-    if (name.empty() || name.front() == '/')
-        return name;
-    return joinPath(folderOf(journalPath), name);
-}
-
 constexpr const char *kIgnoredJournal = "Journal d'enregistrement ignor\xC3\xA9 : ";
 constexpr const char *kCannotFinish = "Enregistrement interrompu impossible \xC3\xA0 terminer";
 
@@ -413,6 +405,16 @@ std::int64_t fileOperationCount()
     return gOperations;
 }
 
+int countFileOperation()
+{
+    return operationFault();
+}
+
+void reportCommitStep(const char *step)
+{
+    commitStep(step);
+}
+
 void setCommitStepHook(void (*hook)(const char *step))
 {
     gStepHook = hook;
@@ -482,6 +484,7 @@ bool SafeFile::open()
     fd_ = createTemporaryNear(path_, tempPath_);
     if (fd_ < 0)
         return fail(systemError());
+    tempName_ = tempPath_;
     // The new file keeps the permissions of the old one, or the usual ones of a new file.
     mode_t mode;
     if (exists)
@@ -523,7 +526,7 @@ bool SafeFile::write(const void *data, std::size_t size)
     written_ += size;
     if (buffered_ + size > kWriteBufferSize && !flushBuffer())
         return false;
-    if (size >= kWriteBufferSize) {
+    if (size >= kWriteBufferSize / 2) {
         // A large block goes to the disk as it is, without a copy.
         const int e = writeAll(fd_, bytes, size);
         return e == 0 || fail(e);
@@ -699,7 +702,7 @@ bool Transaction::writeJournal(char direction)
     text += '\n';
     putField(text, std::to_string(files_.size()));
     for (const auto &f : files_) {
-        putField(text, nameInJournal(journalPath_, f->tempPath_));
+        putField(text, nameInJournal(journalPath_, f->tempName_));
         putField(text, nameInJournal(journalPath_, f->path_));
         putField(text, nameInJournal(journalPath_, f->pending_));
         putField(text, nameInJournal(journalPath_, f->backupPath_));
@@ -856,13 +859,17 @@ Transaction::Recovery Transaction::recover(const std::string &journalPath, const
         for (std::size_t j = 0; own && j < i; ++j)
             own = entries[j].path != e.path;
         if (own) {
+            // The temporary names are checked as the journal writes them, beside the names of
+            // their files, then placed beside the files themselves.
+            const std::string &near = e.backup.empty() ? e.path : e.backup;
+            own = isTemporaryNameOf(e.temp, e.path)
+                && (e.pending.empty() || isTemporaryNameOf(e.pending, near)) && e.tempIno != 0
+                && e.pending.empty() == (e.pendingIno == 0);
             e.path = SafeFile::targetOf(t->path);
             e.backup = t->backupPath;
-            e.temp = pathFromJournal(journalPath, e.temp);
-            e.pending = pathFromJournal(journalPath, e.pending);
-            own = isTemporaryNameOf(e.temp, e.path)
-                && (e.pending.empty() || isTemporaryNameOf(e.pending, e.backup.empty() ? e.path : e.backup))
-                && e.tempIno != 0 && e.pending.empty() == (e.pendingIno == 0);
+            e.temp = joinPath(folderOf(e.path), fileNameOf(e.temp));
+            if (!e.pending.empty())
+                e.pending = joinPath(folderOf(e.backup.empty() ? e.path : e.backup), fileNameOf(e.pending));
         }
         if (!own)
             return ignored(journalPath, "il nomme d'autres fichiers");

@@ -88,6 +88,7 @@ private:
     std::string path_;
     std::string backupPath_;
     std::string tempPath_;
+    std::string tempName_; // the temporary name of the new file, kept for the journal once renamed
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_; // the new contents not yet written to the temporary file
     std::size_t buffered_ = 0;
@@ -195,11 +196,18 @@ struct WriteFaults
 void setWriteFaults(const WriteFaults *faults);
 // The number of file operations since the faults were last installed (or removed).
 std::int64_t fileOperationCount();
+// Counts a file operation made outside SafeFile (a record written in place, its sync, a
+// change of size, a creation) with those of SafeFile, so that the faults above reach it:
+// EIO when it is the operation to fail (the process is killed before the one to kill), else 0.
+int countFileOperation();
 
 // Called before each step of a commit that changes the folder (each link, rename and
 // removal, the journal's writing and removal, each step that puts an old version back), so
 // that a test can interrupt a commit at every step. Null: no hook.
 void setCommitStepHook(void (*hook)(const char *step));
+// A step of a commit made outside SafeFile (a record written in place by a transaction of
+// records), seen by the same hook.
+void reportCommitStep(const char *step);
 
 class ScopedWriteFaults
 {

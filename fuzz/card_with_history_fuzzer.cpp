@@ -2,7 +2,8 @@
 // named pipe or a folder: the input is split into a choice byte, the file offerers, the
 // links, the history file and the card file. The Open command never blocks and never
 // changes a file; an open file is walked, gets a new card (its empty history record
-// written or the refusal reported), and is saved and read back.
+// written or the refusal reported, its sequence number no other card's), and is saved and
+// read back.
 #include "fuzz/fuzz_support.h"
 
 #include "cards/card_file.h"
@@ -77,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t messages = s.platform.messages.size();
     newCard(ws);
     commitEdits(ws); // the new card takes its place in the sorted order
+    if (const CardRecord *created = ws.cards.currentCard; created && ws.cards.cardCount > 1)
+        for (const CardRecord *c : ws.cards.cards())
+            check(c == created || c->sequenceNo != created->sequenceNo,
+                "a new card takes a sequence number no other card has");
     if (!history.empty() && !historyIsRegular && std::filesystem::exists(history))
         check(!isRegular(history), "a history file that is not a regular file is never replaced");
     if (historyIsRegular && ws.cards.currentCard) {

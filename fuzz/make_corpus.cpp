@@ -186,6 +186,13 @@ void largeCardFileInputs(Corpus &corpus)
     cut.history.resize(cut.history.size() - 100);
     cut.offerers.resize(cut.offerers.size() - 3);
     c["history_and_offerers_cut"] = input(0, cut);
+    // Found by a review: a damaged file whose last card has the sequence number 0 gave a new
+    // card the number 1, that of a prepared card, whose history record the new card's empty
+    // record then replaced.
+    SampleFiles zero = sample;
+    zero.cards[zero.cards.size() - kRecordSize + 4] = 0;
+    zero.cards[zero.cards.size() - kRecordSize + 5] = 0;
+    c["last_card_numbered_zero"] = input(0, zero);
 }
 
 void historyInputs(Corpus &corpus)
@@ -212,6 +219,32 @@ void historyInputs(Corpus &corpus)
     std::string climbing = record("", "../ELEVE.CM2", 0) + record("", "ELEVEA.CM2", 1);
     c["student_outside_the_folder"] = climbing;
     c["unterminated_texts"] = std::string(3 * kHistoryRecordSize, 'A');
+}
+
+void complementAndSaveAsInputs(Corpus &corpus)
+{
+    const std::string history = sampleCardFiles().history;
+    auto record = [](const std::string &methods, const std::string &student) {
+        BrevetHistoryRecord r;
+        setFixedText(r.learningMethods, methods);
+        setFixedText(r.studentFile, student);
+        return bytesOf(encodeHistoryRecord(r));
+    };
+    // The script of the dialog: a move, OK or Annuler in the low bits; bits 3 and 4 type
+    // the first and the second text before the press.
+    const std::string script = { '\x0C', '\x1A', '\x02', '\x0B', '\x05', '\x18', '\x01', '\x1C', '\x0F' };
+    auto &c = corpus["complement_texts"];
+    c["sample"] = joined({ history, script });
+    c["no_history_file_yet"] = joined({ "", script });
+    // Shorter than the cards: texts written past its end keep every card's number its own.
+    c["shorter_than_the_cards"] = joined({ history.substr(0, 2 * kHistoryRecordSize + 100), script });
+    c["other_texts"] = joined({ record("Ancien", "ELEVEB.CM2") + record("Texte", "") + history, script });
+
+    auto &a = corpus["save_as_history"];
+    a["sample"] = joined({ std::string(1, '\0'), history, "" });
+    a["without_old_history"] = joined({ std::string(1, '\1'), "", "" });
+    a["over_an_older_copy"] = joined({ std::string(1, '\2'), history, record("Vieux", "ELEVEC.CM2") });
+    a["old_history_cut"] = joined({ std::string(1, '\2'), history.substr(0, history.size() - 9), "x" });
 }
 
 void classInputs(Corpus &corpus)
@@ -366,6 +399,72 @@ void classificationInputs(Corpus &corpus)
     c["unterminated_section"] = joined({ "", unterminated });
 }
 
+// Journals of an interrupted save beside the files the save_journal target makes: "{ino:NAME}"
+// is the field of the inode number of the file NAME there.
+std::string journalField(const std::string &text)
+{
+    return std::to_string(text.size()) + ":" + text + "\n";
+}
+
+std::string journalEntry(const std::string &target, const std::string &backup, bool inPlace, bool pending)
+{
+    const std::string temp = "." + target + ".Tmp001";
+    const std::string kept = "." + backup + ".Pnd001";
+    return journalField(temp) + journalField(target) + journalField(pending ? kept : "")
+        + journalField(backup) + "{ino:" + (inPlace ? target : temp) + "}"
+        + (pending ? "{ino:" + kept + "}" : journalField("0")) + journalField("0");
+}
+
+void journalInputs(Corpus &corpus)
+{
+    auto &c = corpus["save_journal"];
+    auto journal = [](char direction, bool firstInPlace, bool pending) {
+        return std::string("tavorne-journal 2\n") + direction + "\n" + journalField("3")
+            + journalEntry("ecole.tvg", "ecole.bak", firstInPlace, pending)
+            + journalEntry("ecole.tv1", "ecole.ba1", false, pending)
+            + journalEntry("ecole.tv2", "ecole.ba2", false, pending) + "end\n";
+    };
+    c["forward_before_the_renames"] = joined({ journal('F', false, true), "", "" });
+    c["forward_card_file_in_place"] = joined({ journal('F', true, true), "", "" });
+    c["back_card_file_in_place"] = joined({ journal('B', true, true), "", "" });
+    c["back_nothing_kept"] = joined({ journal('B', true, false), "", "" });
+    c["forward_nothing_kept"] = joined({ journal('F', false, false), "", "" });
+    const std::string whole = journal('F', false, true);
+    c["cut_before_its_end"] = joined({ whole.substr(0, whole.size() - 4), "", "" });
+    std::string other = whole;
+    other.replace(other.find("9:ecole.tvg\n"), 12, "10:temoin.txt\n");
+    c["naming_another_file"] = joined({ other, "", "" });
+    std::string wrongPrefix = whole;
+    wrongPrefix.replace(wrongPrefix.find("17:.ecole.tvg.Tmp001"), 20, "18:.temoin.tvg.AbCdEf");
+    c["another_files_temporary"] = joined({ wrongPrefix, "", "" });
+    std::string gone = whole;
+    gone.replace(gone.find("17:.ecole.tv1.Tmp001"), 20, "17:.ecole.tv1.Tmp002");
+    c["a_temporary_file_gone"] = joined({ gone, "", "" });
+    c["not_a_journal"] = joined({ "tavorne-journal 1\nF\n", "", "" });
+    c["damaged_new_card_file"] = joined({ whole, "pas une fiche", "" });
+}
+
+// The two banks beside a card file: index, bank, class picture, classification bank.
+void banksBesideCardFileInputs(Corpus &corpus)
+{
+    auto &c = corpus["banks_beside_card_file"];
+    const auto &offerers = corpus.at("offerers_bank");
+    const auto &classes = corpus.at("classification_bank");
+    // The bank inputs are "index, bank" and the classification ones "picture, bank".
+    auto split = [](const std::string &joinedTwo) {
+        const std::size_t n
+            = static_cast<unsigned char>(joinedTwo[0]) | (static_cast<unsigned char>(joinedTwo[1]) << 8);
+        return std::pair { joinedTwo.substr(2, n), joinedTwo.substr(2 + n) };
+    };
+    const auto [index, bank] = split(offerers.at("three_offerers"));
+    const auto [picture, tcs] = split(classes.at("with_pictures"));
+    c["both_banks"] = joined({ index, bank, picture, tcs });
+    c["no_banks"] = joined({ "", "", "", "" });
+    c["bank_size_not_a_multiple"] = joined({ index, bank + "x", picture, tcs });
+    c["index_cut_short"] = joined({ index.substr(0, index.size() - 3), bank, "", tcs });
+    c["classification_size_not_a_multiple"] = joined({ index, bank, picture, tcs.substr(1) });
+}
+
 void groupInputs(Corpus &corpus)
 {
     auto &c = corpus["group_file"];
@@ -467,11 +566,14 @@ int main(int argc, char **argv)
     cardFileInputs(corpus);
     largeCardFileInputs(corpus);
     historyInputs(corpus);
+    complementAndSaveAsInputs(corpus);
     classInputs(corpus);
     studentHistoryInputs(corpus);
     offererInputs(corpus);
     pictureInputs(corpus);
     classificationInputs(corpus);
+    journalInputs(corpus);
+    banksBesideCardFileInputs(corpus);
     groupInputs(corpus);
     groupScanInputs(corpus);
     csvInputs(corpus);

@@ -112,7 +112,10 @@ CardRecord *createCard(Workspace &ws)
     list.append(std::move(blank));
     ++list.cardCount;
     card->levelRank[0] = static_cast<std::uint16_t>(list.cardCount);
-    card->sequenceNo = last ? static_cast<std::uint16_t>(last->sequenceNo + 1) : 0;
+    // The last card's number + 1, unless a damaged file gave it to another card: a new card
+    // never shares the record of another in the brevet history file.
+    const std::int32_t sequenceNo = last ? freeSequenceNo(list, last->sequenceNo + 1u, card) : 0;
+    card->sequenceNo = static_cast<std::uint16_t>(sequenceNo < 0 ? 0 : sequenceNo);
     if (ws.autoNumbering)
         setFieldText(*card, FieldNumber, automaticNumber(card->sequenceNo));
 

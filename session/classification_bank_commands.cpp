@@ -2,6 +2,7 @@
 
 #include "banks/classification_bank.h"
 #include "common/ansi.h"
+#include "common/file_io.h"
 #include "common/file_lookup.h"
 #include "common/services.h"
 
@@ -133,6 +134,11 @@ bool applyClassificationSettings(Workspace &ws, bool marksOnly, const std::strin
 {
     const std::string path = classificationBankPath(ws, cardFilePath);
     if (path.empty() || !ws.cards.header)
+        return false;
+    // The bank is read whole: the memory guard is asked first, as for its load.
+    const std::uint64_t size = fileSizeOf(path);
+    if (size > ws.banks.classificationFileSize
+        && !checkMemory(ws.platform, static_cast<std::int64_t>(size), kMemoryMargin))
         return false;
     ClassificationBank bank;
     if (!readBank(ws, path, bank, nullptr))

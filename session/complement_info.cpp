@@ -5,10 +5,6 @@
 #include "session/file_lock_commands.h"
 #include "students/brevet_history.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 namespace tav {
 namespace {
 
@@ -79,33 +75,11 @@ void reportWriteFailure(Workspace &ws, const std::string &path)
 
 bool writeCurrentHistoryRecord(Workspace &ws, const BrevetHistoryRecord &record)
 {
-    CardRecord *card = ws.cards.currentCard;
-    if (!card)
+    if (!ws.cards.currentCard || historyFilePath(ws).empty())
         return false;
-    std::string path = historyFilePath(ws);
-    if (path.empty())
-        return false;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-        // Only a missing history file is created; any other failure leaves it alone.
-        if (errno != ENOENT || !createHistoryFile(ws))
-            return false;
-        path = historyFilePath(ws);
-        if (path.empty() || ::stat(path.c_str(), &st) != 0)
-            return false;
-    }
-    if (!S_ISREG(st.st_mode))
-        return false;
-    const std::uint32_t count
-        = static_cast<std::uint32_t>(static_cast<std::uint64_t>(st.st_size) / kHistoryRecordSize);
-    const std::uint32_t n = card->sequenceNo > count ? count : card->sequenceNo;
-    if (!writeHistoryRecordAt(path, n, record))
+    if (writeHistoryRecord(ws.cards, ws.currentPath, record) != 0)
         return false;
     ws.historyBuffer = record;
-    if (n != card->sequenceNo) {
-        card->sequenceNo = static_cast<std::uint16_t>(n);
-        ws.cards.fileModified = true;
-    }
     return true;
 }
 

@@ -58,7 +58,8 @@ private:
 
 // Writes `record` as the current card's record of the history file and, once the file has
 // it, makes it the history buffer. A card whose sequenceNo lies beyond the end of the file
-// takes the next free record number (the card file is then marked modified). False when
+// takes the next free record number that no other card has (the card file is then marked
+// modified). False when
 // the file cannot be created or written: nothing changes in memory.
 bool writeCurrentHistoryRecord(Workspace &ws, const BrevetHistoryRecord &record);
 

@@ -17,6 +17,7 @@
 #include "session/student_commands.h"
 #include "students/brevet_history.h"
 #include "students/classes.h"
+#include "students/preparation.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -58,10 +59,10 @@ void commitIfEntryView(Workspace &ws)
 }
 
 // Save without the commit of the entry view (Save As and menu 103 commit on their own).
-bool writeOpenFile(Workspace &ws)
+bool writeOpenFile(Workspace &ws, const AlsoWritten &alsoWrite = {})
 {
     ws.platform.setWaitCursor(true);
-    CardFileWrite result = writeCardFile(ws.cards, ws.currentPath);
+    CardFileWrite result = writeCardFile(ws.cards, ws.currentPath, alsoWrite);
     ws.platform.setWaitCursor(false);
     if (!result.ok) {
         ws.platform.messageBox(MessageOwner::MainWindow,
@@ -179,7 +180,7 @@ bool loadCardFile(Workspace &ws, const std::string &path, bool readOnly)
     // that cannot be finished refuses the load, so that a save does not make a mixed set
     // permanent. A read-only open has already refused a file with a journal beside it.
     const Transaction::Recovery recovery
-        = readOnly ? Transaction::Recovery {} : completeInterruptedSave(path);
+        = readOnly ? Transaction::Recovery {} : completeInterruptedSave(path, historyCopyPaths(path));
     if (!recovery.readable()) {
         ws.platform.messageBox(MessageOwner::MainWindow, "Chargement impossible\r\n" + recovery.message, path,
             MessageIcon::Error, MessageButtons::Ok);
@@ -203,7 +204,10 @@ bool loadCardFile(Workspace &ws, const std::string &path, bool readOnly)
     // file asks the memory guard.
     const std::uint64_t held = std::uint64_t { ws.cards.cardCount } * kRecordSize
         + ws.banks.classificationFileSize + ws.banks.offererFileSize;
-    if (*size > held && !checkMemory(ws.platform, *size, kMemoryMargin))
+    // The card file and its two companions are read whole: the guard is asked for all three.
+    const std::uint64_t needed
+        = std::uint64_t { *size } + fileSizeOf(offerersFilePath(path)) + fileSizeOf(linksFilePath(path));
+    if (needed > held && !checkMemory(ws.platform, static_cast<std::int64_t>(needed), kMemoryMargin))
         return false;
 
     CardList loaded;
@@ -229,10 +233,25 @@ bool loadCardFile(Workspace &ws, const std::string &path, bool readOnly)
                 path, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
+    // A preparation or a validation interrupted on the disk is completed (or undone) whole
+    // before the history file is read.
+    int journalError = 0;
+    switch (completeBrevetJournal(path, journalError)) {
+    case BrevetJournalState::NotFollowed:
+        report.warnings.push_back("Journal ignor\xC3\xA9\r\n" + brevetJournalPath(historyFilePathAtLoad(path))
+            + "\r\nIl n'a pas \xC3\xA9t\xC3\xA9 laiss\xC3\xA9 par Tavorne pour ce fichier");
+        break;
+    case BrevetJournalState::Failed:
+        report.warnings.push_back("Enregistrement des brevets inachev\xC3\xA9\r\n"
+            + brevetJournalPath(historyFilePathAtLoad(path)) + "\r\n" + writeErrorText(journalError));
+        break;
+    default:
+        break;
+    }
     // The brevet history file read after the load: one that exists but cannot be read
     // refuses the load too (the file stays as it is), a damaged one is named.
-    const std::string historyPath = resolveCompanion(path, historyFileNameAtLoad(path));
-    if (historyPath != path) {
+    const std::string historyPath = historyFilePathAtLoad(path);
+    if (!historyPath.empty()) {
         OpenedFile history = openRegularFile(historyPath);
         if (history.status == FileOpenStatus::Unreadable) {
             ws.platform.messageBox(MessageOwner::MainWindow,
@@ -361,7 +380,16 @@ bool saveCardFileAs(Workspace &ws)
 
     ws.currentPath = path;
     setFixedText(ws.cards.header->historyFileName, historyFileNameAtSaveAs(path));
-    if (!writeOpenFile(ws)) {
+    // Under a new name the history file is copied in the same transaction as the card file
+    // and its companions: all of them are put in place, or none. An old history file that
+    // cannot be read is not copied, which is said once the card file is saved.
+    int unreadHistory = 0;
+    const AlsoWritten historyCopy = [&](Transaction &transaction) {
+        CardFileWrite written;
+        unreadHistory = addHistoryCopy(transaction, ws.cards, ws.currentPath, oldHistoryPath, written);
+        return written;
+    };
+    if (!writeOpenFile(ws, ws.currentPath != rememberedPath ? historyCopy : AlsoWritten {})) {
         // The open file keeps its name and the name of its own history file.
         ws.currentPath = rememberedPath;
         ws.cards.header->historyFileName = rememberedHistoryName;
@@ -373,12 +401,11 @@ bool saveCardFileAs(Workspace &ws)
     enableNamedFileCommands(ws);
     if (ws.cardFileNamed)
         ws.cardFileNamed(ws.currentPath);
-    if (ws.currentPath != rememberedPath)
-        if (const int e = copyHistoryFile(ws, oldHistoryPath))
-            ws.platform.messageBox(MessageOwner::MainWindow,
-                "Copie de l'historique des brevets impossible\r\n" + oldHistoryPath + "\r\n"
-                    + writeErrorText(e),
-                ws.currentPath, MessageIcon::Warning, MessageButtons::Ok);
+    if (unreadHistory)
+        ws.platform.messageBox(MessageOwner::MainWindow,
+            "Copie de l'historique des brevets impossible\r\n" + oldHistoryPath + "\r\n"
+                + writeErrorText(unreadHistory),
+            ws.currentPath, MessageIcon::Warning, MessageButtons::Ok);
     return true;
 }
 

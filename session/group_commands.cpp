@@ -1,6 +1,8 @@
 #include "session/group_commands.h"
 
 #include "common/ansi.h"
+#include "common/file_io.h"
+#include "common/services.h"
 #include "groups/group_scan.h"
 #include "groups/member_file.h"
 #include "print/group_history_printout.h"
@@ -28,6 +30,9 @@ bool openGroup(Workspace &ws)
     GroupState &group = ws.groups;
     std::string path = group.groupPath;
     if (!ws.platform.chooseFileToOpen(path, "TGR"))
+        return false;
+    // The group file is read whole: the memory guard is asked first.
+    if (!checkMemory(ws.platform, static_cast<std::int64_t>(fileSizeOf(path)), kMemoryMargin))
         return false;
     ws.platform.setWaitCursor(true);
     std::vector<GroupMember> members;

@@ -4,10 +4,15 @@
 
 #include "cards/card_file.h"
 #include "common/file_lookup.h"
+#include "common/in_place_transaction.h"
+#include "common/record_write.h"
 #include "common/safe_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -71,20 +76,46 @@ private:
     std::uint32_t next_ = 0; // the record the file stands at
 };
 
-// Writes record n, padding a shorter file with empty records up to it.
-bool writeRecord(std::FILE *f, std::uint32_t n, const BrevetHistoryRecord &record)
+// Writes record n with one positioned write, synced: a file shorter than that grows by
+// zero bytes, which read as empty records. A write the disk refuses (or cannot sync) puts
+// the old record back. 0, or the system error.
+int writeRecord(const std::string &path, std::uint32_t n, const BrevetHistoryRecord &record)
 {
-    std::uint32_t count = recordCount(f);
-    if (std::fseek(
-            f, static_cast<long>(count < n ? count : n) * static_cast<long>(kHistoryRecordSize), SEEK_SET)
-        != 0)
-        return false;
-    const auto empty = encodeHistoryRecord(BrevetHistoryRecord {});
-    for (; count < n; ++count)
-        if (std::fwrite(empty.data(), 1, empty.size(), f) != empty.size())
-            return false;
     const auto bytes = encodeHistoryRecord(record);
-    return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    return commitInPlace(
+        { { path, std::uint64_t { n } * kHistoryRecordSize, { bytes.begin(), bytes.end() } } }, {})
+        .error;
+}
+
+// Creates the history file at `path` with `records` empty records, never over a file that
+// exists (of any letter case, on a folder that ignores it). Empty records are zero bytes:
+// the file is made at its size, so that an interruption leaves it shorter, its missing
+// records reading as empty all the same. 0, or the system error.
+int createEmptyHistoryFile(const std::string &path, std::uint32_t records)
+{
+    if (const int e = fileOperationFault("create", path))
+        return e;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return lastError();
+    int e = resizeFile(fd, std::uint64_t { records } * kHistoryRecordSize, path);
+    if (::close(fd) != 0 && e == 0)
+        e = lastError();
+    if (e == 0) {
+        const std::string folder = folderOf(path);
+        const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return e;
+}
+
+std::uint32_t recordsToCreate(const CardList &list)
+{
+    const CardRecord *last = list.lastCard();
+    return last ? static_cast<std::uint32_t>(last->sequenceNo) + 1 : 0;
 }
 
 // The header's name of 12 characters at most, compared with what setFixedText keeps.
@@ -110,6 +141,34 @@ std::string createdHistoryFilePath(const std::string &cardPath)
     return companionPath(cardPath, '0');
 }
 
+std::string findHistoryFile(const std::string &cardPath, const std::string &name)
+{
+    if (!isPlainFileName(name))
+        return {};
+    // The companion the card file's own path gives ("X.tvg": "X.tv0"), when the header names
+    // it in any letter case; otherwise the file the header names.
+    const std::string derived = fileNameOf(createdHistoryFilePath(cardPath));
+    const bool sameCompanion = sameFileNameIgnoringCase(derived, name);
+    const std::string folder = folderOf(cardPath);
+    std::string path;
+    for (const std::string &candidate : { name, sameCompanion ? derived : name }) {
+        const std::string exact = joinPath(folder, candidate);
+        if (fileKind(exact) != FileOpenStatus::Missing) {
+            path = exact;
+            break;
+        }
+    }
+    if (path.empty()) {
+        // Another letter case only when no twin of the card file stands in the folder;
+        // a file found nowhere is created under the companion's own name.
+        path = resolveCompanion(cardPath, sameCompanion ? derived : name);
+        if (fileKind(path) == FileOpenStatus::Missing)
+            path = joinPath(folder, sameCompanion ? derived : name);
+    }
+    // A card file whose name ends in "0" is never read or written as its own history file.
+    return path == cardPath ? std::string() : path;
+}
+
 std::string historyFilePath(const CardList &list, const std::string &cardPath)
 {
     if (!list.header)
@@ -123,37 +182,40 @@ std::string historyFilePath(const CardList &list, const std::string &cardPath)
             name = full;
             break;
         }
-    if (!isPlainFileName(name))
-        return {};
-    // A name in another letter case is taken only when it is not another card file's.
-    std::string path = resolveCompanion(cardPath, name);
-    // A card file whose name ends in "0" is never read or written as its own history file.
-    return path == cardPath ? std::string() : path;
+    return findHistoryFile(cardPath, name);
 }
+
+std::string historyFilePathAtLoad(const std::string &cardPath)
+{
+    return findHistoryFile(cardPath, historyFileNameAtLoad(cardPath));
+}
+
+int createHistoryFileAt(const CardList &list, const std::string &path)
+{
+    if (path.empty())
+        return ENOENT;
+    return createEmptyHistoryFile(path, recordsToCreate(list));
+}
+
+namespace {
+
+// Writes one empty record for each sequenceNo from 0 to that of the last card.
+bool writeEmptyRecords(const CardList &list, SafeFile &file)
+{
+    const auto empty = encodeHistoryRecord(BrevetHistoryRecord {});
+    std::vector<std::uint8_t> bytes;
+    const std::uint32_t records = recordsToCreate(list);
+    bytes.reserve(std::size_t { records } * empty.size());
+    for (std::uint32_t i = 0; i < records; ++i)
+        bytes.insert(bytes.end(), empty.begin(), empty.end());
+    return file.open() && file.write(bytes.data(), bytes.size());
+}
+
+} // namespace
 
 bool createHistoryFile(const CardList &list, const std::string &cardPath)
 {
-    const std::string named = historyFilePath(list, cardPath);
-    if (named.empty())
-        return false;
-    // The card file's path with its last character replaced by "0" ("X.tvg" gives "X.tv0"),
-    // as long as that is the file the header names; a card file of another extension gets
-    // the file its header names, so that the file created is the one read and written.
-    std::string path = resolveCompanion(cardPath, fileNameOf(createdHistoryFilePath(cardPath)));
-    if (!sameFileNameIgnoringCase(fileNameOf(path), fileNameOf(named)))
-        path = named;
-    if (path == cardPath) // a card file whose name ends in "0" is not overwritten
-        return false;
-    const CardRecord *last = list.lastCard();
-    const std::uint32_t records = last ? static_cast<std::uint32_t>(last->sequenceNo) + 1 : 0;
-    const auto empty = encodeHistoryRecord(BrevetHistoryRecord {});
-    SafeFile file(path);
-    if (!file.open())
-        return false;
-    for (std::uint32_t i = 0; i < records; ++i)
-        if (!file.write(empty.data(), empty.size()))
-            return false;
-    return file.commit();
+    return createHistoryFileAt(list, historyFilePath(list, cardPath)) == 0;
 }
 
 int writeHistoryRecord(CardList &list, const std::string &cardPath, const BrevetHistoryRecord &record)
@@ -161,46 +223,48 @@ int writeHistoryRecord(CardList &list, const std::string &cardPath, const Brevet
     CardRecord *card = list.currentCard;
     if (!card)
         return 0;
-    std::string path = historyFilePath(list, cardPath);
+    const std::string path = historyFilePath(list, cardPath);
     if (path.empty())
         return 0;
     // Only a missing file is created: one that exists but cannot be opened (read-only,
     // unreadable, not a regular file) keeps its records and the write is refused.
     OpenedFile opened = openRegularFile(path, true);
     if (opened.status == FileOpenStatus::Missing) {
-        if (!createHistoryFile(list, cardPath))
-            return lastError();
-        path = historyFilePath(list, cardPath);
+        if (const int e = createHistoryFileAt(list, path))
+            return e;
         opened = openRegularFile(path, true);
     }
     if (opened.status != FileOpenStatus::Ok)
         return opened.error ? opened.error : EIO;
+    // A card beyond the end of the file takes the next free record, or the first one
+    // after it that no other card has.
     const std::uint32_t count = recordCount(opened.file.get());
     std::uint32_t n = card->sequenceNo;
     if (n > count) {
-        n = count;
-        card->sequenceNo = static_cast<std::uint16_t>(count);
+        const std::int32_t free = freeSequenceNo(list, count, card);
+        if (free < 0)
+            return ENOSPC;
+        n = static_cast<std::uint32_t>(free);
+    }
+    opened.file.reset();
+    if (const int e = writeRecord(path, n, record))
+        return e;
+    if (n != card->sequenceNo) {
+        card->sequenceNo = static_cast<std::uint16_t>(n);
         list.fileModified = true;
     }
-    errno = 0;
-    if (updateFault(path) || !writeRecord(opened.file.get(), n, record))
-        return lastError();
-    std::FILE *f = opened.file.release();
-    if (std::fclose(f) != 0)
-        return lastError();
     return 0;
 }
 
 int readHistoryRecord(
     const CardList &list, const std::string &cardPath, const CardRecord &card, BrevetHistoryRecord &record)
 {
-    std::string path = historyFilePath(list, cardPath);
+    const std::string path = historyFilePath(list, cardPath);
     if (path.empty())
         return ENOENT;
     OpenedFile opened = openRegularFile(path);
     if (opened.status == FileOpenStatus::Missing) {
-        createHistoryFile(list, cardPath);
-        path = historyFilePath(list, cardPath);
+        createHistoryFileAt(list, path);
         opened = openRegularFile(path);
     }
     if (opened.status != FileOpenStatus::Ok)
@@ -246,9 +310,39 @@ int reconcileHistory(CardList &list, const std::string &cardPath, Progress &prog
 
 int copyHistoryFile(const CardList &list, const std::string &cardPath, const std::string &oldPath)
 {
+    Transaction transaction;
+    CardFileWrite written;
+    if (const int e = addHistoryCopy(transaction, list, cardPath, oldPath, written))
+        return e;
+    if (!written.ok)
+        return written.error ? written.error : EIO;
+    if (const SafeFile *failed = transaction.commit())
+        return failed->error();
+    return 0;
+}
+
+int addHistoryCopy(Transaction &transaction, const CardList &list, const std::string &cardPath,
+    const std::string &oldPath, CardFileWrite &written)
+{
+    auto failWith = [&](const SafeFile &f) {
+        written.ok = false;
+        written.failedPath = f.path();
+        written.error = f.error();
+        return 0;
+    };
+    written = CardFileWrite {};
     OpenedFile old = openRegularFile(oldPath);
-    if (old.status == FileOpenStatus::Missing)
-        return createHistoryFile(list, cardPath) ? 0 : lastError();
+    if (old.status == FileOpenStatus::Missing) {
+        const std::string path = historyFilePath(list, cardPath);
+        if (path.empty()) {
+            written.ok = false;
+            written.failedPath = cardPath;
+            written.error = EINVAL;
+            return 0;
+        }
+        SafeFile &file = transaction.add(path);
+        return writeEmptyRecords(list, file) ? 0 : failWith(file);
+    }
     // An old history file that exists but cannot be read is not replaced by empty records.
     if (old.status != FileOpenStatus::Ok)
         return old.error ? old.error : EIO;
@@ -258,20 +352,33 @@ int copyHistoryFile(const CardList &list, const std::string &cardPath, const std
     std::error_code ec;
     if (std::filesystem::equivalent(oldPath, newPath, ec)) // already the history file of this name
         return 0;
-    const std::uint32_t count = recordCount(old.file.get());
-    SafeFile copy(newPath);
+    std::uint32_t count = recordCount(old.file.get());
+    SafeFile &copy = transaction.add(newPath);
     if (!copy.open())
-        return copy.error();
-    std::array<std::uint8_t, kHistoryRecordSize> bytes;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (std::fread(bytes.data(), 1, bytes.size(), old.file.get()) != bytes.size()) {
-            copy.discard();
+        return failWith(copy);
+    // A block of records at a time: a large history file is not held in memory whole.
+    std::vector<std::uint8_t> block(256 * kHistoryRecordSize);
+    while (count > 0) {
+        const std::uint32_t n = std::min<std::uint32_t>(count, 256);
+        if (std::fread(block.data(), kHistoryRecordSize, n, old.file.get()) != n)
             return EIO;
-        }
-        if (!copy.write(bytes.data(), bytes.size()))
-            return copy.error();
+        if (!copy.write(block.data(), std::size_t { n } * kHistoryRecordSize))
+            return failWith(copy);
+        count -= n;
     }
-    return copy.commit() ? 0 : copy.error();
+    return 0;
+}
+
+std::vector<std::string> historyCopyPaths(const std::string &cardPath)
+{
+    // The history file found by the one lookup of the companions, under the name Save As
+    // gives it and under the name an Open gives it.
+    std::vector<std::string> paths;
+    for (const std::string &path :
+        { findHistoryFile(cardPath, historyFileNameAtSaveAs(cardPath)), historyFilePathAtLoad(cardPath) })
+        if (!path.empty() && std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(path);
+    return paths;
 }
 
 std::uint32_t historyRecordCount(const std::string &path)
@@ -291,11 +398,11 @@ bool readHistoryRecordAt(const std::string &path, std::uint32_t n, BrevetHistory
 
 bool writeHistoryRecordAt(const std::string &path, std::uint32_t n, const BrevetHistoryRecord &record)
 {
-    OpenedFile opened = openRegularFile(path, true);
-    if (opened.status != FileOpenStatus::Ok || updateFault(path)
-        || !writeRecord(opened.file.get(), n, record))
+    if (const int e = writeRecord(path, n, record)) {
+        errno = e;
         return false;
-    return std::fclose(opened.file.release()) == 0;
+    }
+    return true;
 }
 
 AvailabilityMarks::AvailabilityMarks(CardList &list)

@@ -287,7 +287,8 @@ TEST_F(HistoryTest, ALongBaseNameIsTakenFromTheCardFile)
     f.add();
     EXPECT_EQ(reconcileHistory(ws), ENOENT);
     EXPECT_EQ(fixedText(ws.cards.header->historyFileName).size(), 12u);
-    EXPECT_EQ(historyFilePath(ws), dir.file("brevets de la classe verte.TV0"));
+    // Not there yet: the path it is created under, the card file's with "0" for its last character.
+    EXPECT_EQ(historyFilePath(ws), dir.file("brevets de la classe verte.tv0"));
     ASSERT_TRUE(createHistoryFile(ws));
     EXPECT_TRUE(test::fileExists(dir.file("brevets de la classe verte.tv0")));
     EXPECT_EQ(historyFilePath(ws), dir.file("brevets de la classe verte.tv0"));

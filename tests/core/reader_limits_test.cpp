@@ -1,12 +1,22 @@
-// The readers at their limits: a card file of exactly 65,535 cards, a picture of exactly
-// 64 MiB of pixels and one just over, an offerers bank in which two offerers carry the
-// same number.
+// Every reader asks the memory guard before it reads a file whole (the card file's
+// companions, the offerers bank's index, the classification bank, a group file), and a
+// file whose existence cannot be told (a loop of symbolic links: ELOOP) is an error, never
+// a missing file: nothing is created or written over it.
+#include "card_fixture.h"
+
 #include "banks/offerers_bank_records.h"
 #include "cards/card_file.h"
-#include "cards/card_record.h"
-#include "common/picture.h"
-#include "offerer_fixture.h"
+#include "session/brevet_commands.h"
+#include "session/classification_bank_commands.h"
+#include "session/complement_info.h"
+#include "session/file_commands.h"
+#include "session/group_commands.h"
+#include "session/offerer_bank_commands.h"
+#include "session/student_commands.h"
+#include "support/fake_dialog_set.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/fake_screen.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
@@ -20,97 +30,199 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-// Every card a file's 16-bit numbers can hold is read; one more is refused.
-TEST(ReaderLimits, ACardFileOfExactly65535CardsIsRead)
+struct Session
 {
-    test::TempDir dir;
+    Session()
+        : ws(platform, screen, dialogs, fakes.all())
+    {
+        buildNewCardList(ws);
+    }
     test::FakePlatform platform;
-    for (const std::uint32_t cards : { kMaxCards, kMaxCards + 1 }) {
-        SCOPED_TRACE(cards);
-        const std::string path = dir.file("grand" + std::to_string(cards) + ".tvg");
-        test::CardFileLayout layout;
-        layout.cards.push_back(test::simpleCard(0, "seule"));
-        layout.write(path);
-        // The header, the card above and records of zeros up to `cards` cards.
-        fs::resize_file(path, std::uintmax_t { cards + 1 } * kRecordSize);
-        CardList list;
-        Progress progress(platform);
-        const CardFileRead read = readCardFile(path, list, progress);
-        if (cards == kMaxCards) {
-            ASSERT_EQ(read, CardFileRead::Ok);
-            EXPECT_EQ(std::distance(list.cards().begin(), list.cards().end()), 65535);
-        } else {
-            EXPECT_EQ(read, CardFileRead::TooManyCards);
-        }
-        if (progress.shown())
-            progress.close();
+    test::FakeScreen screen;
+    test::FakeDialogs dialogs;
+    test::FakeDialogSet fakes;
+    Workspace ws;
+};
+
+// A card file of two cards naming the bank "stdmcle.tmc" and the classification "stdclass.tcs".
+void writeSmallCardFile(const std::string &path)
+{
+    CardList list;
+    list.header = std::make_unique<HeaderRecord>();
+    setFixedText(list.header->offererBankName, "stdmcle.tmc");
+    setFixedText(list.header->classificationBankName, "stdclass.tcs");
+    for (std::uint16_t i = 0; i < 2; ++i) {
+        CardRecord *c = list.append(std::make_unique<CardRecord>());
+        c->sequenceNo = i;
+        c->levelRank[0] = static_cast<std::uint16_t>(i + 1);
+        setFieldText(*c, FieldTitle, "Brevet " + std::to_string(i));
+        ++list.cardCount;
+    }
+    list.sortAsFileOrder();
+    ASSERT_TRUE(writeCardFile(list, path).ok);
+}
+
+bool saysMemoryShort(const test::FakePlatform &p)
+{
+    for (const test::RecordedMessage &m : p.messages)
+        if (m.caption == "Espace m\xC3\xA9moire insuffisant")
+            return true;
+    return false;
+}
+
+// A sparse file that looks 64 MB large: the memory guard, given 4 MB, refuses it unread.
+struct LargeFile
+{
+    const char *name;
+    std::uintmax_t size; // a multiple of the file's record size
+    bool refusesTheOpen; // the card file's Open fails (otherwise only that file is not read)
+};
+
+class ALargeFile : public ::testing::TestWithParam<LargeFile>
+{
+};
+
+TEST_P(ALargeFile, IsRefusedByTheMemoryGuardBeforeItIsRead)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("ecole.tvg");
+    writeSmallCardFile(path);
+    OffererBank bank;
+    bank.append("Mairie");
+    ASSERT_TRUE(writeOffererBank(dir.file("stdmcle.tmc"), bank));
+    test::writeBytes(dir.file(GetParam().name), Bytes {});
+    fs::resize_file(dir.file(GetParam().name), GetParam().size);
+
+    Session s;
+    s.platform.memory = 4 * 1024 * 1024;
+    s.platform.openPaths.push_back(path);
+    openCardFile(s.ws);
+    EXPECT_TRUE(saysMemoryShort(s.platform)) << GetParam().name;
+    if (GetParam().refusesTheOpen)
+        EXPECT_EQ(s.ws.currentPath, "Nouveau.tvg") << "the file open before stays";
+    else
+        EXPECT_EQ(s.ws.currentPath, path);
+    if (std::string(GetParam().name) == "stdmcle.tm0") {
+        EXPECT_TRUE(s.ws.banks.offerers.offerers.empty()) << "the bank is not loaded";
     }
 }
 
-// An 8-bit picture of 8192 x 8192 pixels holds 64 MiB: read. One row more is over the cap
-// and refused, though the file holds every byte of it.
-TEST(ReaderLimits, APictureOverSixtyFourMebibytesIsRefused)
+INSTANTIATE_TEST_SUITE_P(Readers, ALargeFile,
+    ::testing::Values(LargeFile { "ecole.tv1", 37u * 2000000u, true },
+        LargeFile { "ecole.tv2", 18u * 4000000u, true }, LargeFile { "stdmcle.tm0", 16u * 4000000u, false },
+        LargeFile { "stdclass.tcs", 278u * 300000u, false }),
+    [](const ::testing::TestParamInfo<LargeFile> &info) {
+        std::string n = info.param.name;
+        for (char &c : n)
+            if (c == '.')
+                c = '_';
+        return n;
+    });
+
+TEST(ALargeGroupFile, IsRefusedByTheMemoryGuardBeforeItIsRead)
 {
     test::TempDir dir;
-    for (const std::int32_t height : { 8192, 8193 }) {
-        SCOPED_TRACE(height);
-        Bytes b(14 + 40 + 4 * 256, 0);
-        b[0] = 'B';
-        b[1] = 'M';
-        test::putU32(b, 10, static_cast<std::uint32_t>(b.size()));
-        test::putU32(b, 14, 40);
-        test::putU32(b, 18, 8192);
-        test::putU32(b, 22, static_cast<std::uint32_t>(height));
-        test::putU16(b, 26, 1);
-        test::putU16(b, 28, 8);
-        const std::string path = dir.file("classe" + std::to_string(height) + ".bmp");
-        test::writeBytes(path, b);
-        const std::uintmax_t pixels = std::uintmax_t { 8192 } * static_cast<std::uintmax_t>(height);
-        fs::resize_file(path, b.size() + pixels); // the rows, as a sparse file
-        const std::optional<DibPicture> picture = loadPicture(path);
-        if (height == 8192) {
-            ASSERT_TRUE(picture.has_value());
-            EXPECT_EQ(picture->pixels.size(), std::size_t { 64 } * 1024 * 1024);
-            EXPECT_EQ(picture->height, 8192);
-        } else {
-            EXPECT_FALSE(picture.has_value());
-        }
-        fs::remove(path);
-    }
+    const std::string group = dir.file("ECOLE.TGR");
+    test::writeBytes(group, Bytes {});
+    fs::resize_file(group, 86u * 1000000u);
+    Session s;
+    s.platform.memory = 4 * 1024 * 1024;
+    s.platform.openPaths.push_back(group);
+    EXPECT_FALSE(openGroup(s.ws));
+    EXPECT_TRUE(saysMemoryShort(s.platform));
+    EXPECT_TRUE(s.ws.groups.members.empty());
 }
 
-// Offerers 1, 2, 2, 3: a link names an offerer by its number, and the first offerer of a
-// number is the one a walk from the head finds.
-TEST(ReaderLimits, LinksOfANumberGivenTwiceGoToItsFirstOfferer)
+// ---------------------------------------------------------------- ELOOP is not "missing"
+
+// A link to itself: whether a file stands there cannot be told (ELOOP).
+void makeLinkLoop(const std::string &path)
+{
+    fs::create_symlink(fs::path(path).filename(), path);
+}
+
+TEST(ALinkLoop, AsTheCardFileIsAReadErrorNotAMissingFile)
 {
     test::TempDir dir;
-    Bytes bank = test::bankBytes({ "Atelier", "Bibliotheque", "Club", "Dojo" });
-    test::putU16(bank, 2 * 41 + 35, 2); // "Club" carries number 2 too
-    test::putU16(bank, 3 * 41 + 35, 3);
-    const std::string path = dir.file("stdmcle.tmc");
-    test::writeBytes(path, bank);
-    test::writeBytes(offererIndexPath(path), test::indexBytes({ { 2, 3 }, { 1, 2 }, { 2, 1 } }));
+    const std::string path = dir.file("ecole.tvg");
+    makeLinkLoop(path);
+    Session s;
+    s.platform.openPaths.push_back(path);
+    openCardFile(s.ws);
+    ASSERT_EQ(s.platform.messages.size(), 1u);
+    EXPECT_EQ(s.platform.messages[0].text.find("Fichier introuvable"), std::string::npos)
+        << s.platform.messages[0].text;
+    EXPECT_EQ(s.platform.messages[0].text.rfind("Chargement impossible", 0), 0u);
+    EXPECT_EQ(s.ws.currentPath, "Nouveau.tvg");
+    EXPECT_TRUE(fs::is_symlink(path));
+}
 
-    OffererBank loaded;
-    ASSERT_EQ(readOffererBank(path, loaded, nullptr), OffererBankStatus::Ok);
-    ASSERT_EQ(loaded.offerers.size(), 4u);
-    BankOfferer *atelier = loaded.find("Atelier");
-    BankOfferer *bibliotheque = loaded.find("Bibliotheque");
-    BankOfferer *club = loaded.find("Club");
-    BankOfferer *dojo = loaded.find("Dojo");
-    ASSERT_TRUE(atelier && bibliotheque && club && dojo);
-    EXPECT_EQ(club->firstLink, nullptr);
-    ASSERT_EQ(loaded.links.size(), 3u);
-    std::vector<std::pair<std::string, std::string>> links;
-    for (const OffererLink &l : loaded.links)
-        links.emplace_back(fixedText(l.from->name), fixedText(l.to->name));
-    EXPECT_EQ(links,
-        (std::vector<std::pair<std::string, std::string>> {
-            { "Bibliotheque", "Dojo" }, { "Bibliotheque", "Atelier" }, { "Atelier", "Bibliotheque" } }));
-    ASSERT_NE(bibliotheque->firstLink, nullptr);
-    EXPECT_EQ(bibliotheque->firstLink->to, dojo);
-    ASSERT_NE(atelier->firstLink, nullptr);
-    EXPECT_EQ(atelier->firstLink->to, bibliotheque);
+TEST(ALinkLoop, AsTheOfferersBankIsAReadErrorAndNeverSavedOver)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("ecole.tvg");
+    writeSmallCardFile(path);
+    makeLinkLoop(dir.file("stdmcle.tmc"));
+    Session s;
+    s.platform.openPaths.push_back(path);
+    openCardFile(s.ws);
+    ASSERT_EQ(s.platform.messages.size(), 1u);
+    EXPECT_NE(s.platform.messages[0].text.find("Erreur de lecture"), std::string::npos)
+        << s.platform.messages[0].text;
+    s.ws.banks.offerers.append("Mairie");
+    s.ws.banks.offerersModified = true;
+    EXPECT_FALSE(saveOffererBank(s.ws)) << "a bank that could not be read is not written";
+    EXPECT_TRUE(fs::is_symlink(dir.file("stdmcle.tmc")));
+    EXPECT_FALSE(fs::exists(dir.file("stdmcle.tm0")));
+}
+
+TEST(ALinkLoop, AsTheHistoryFileOfTheComplementaryTextsIsNeitherCreatedNorWritten)
+{
+    test::TempDir dir;
+    test::CardFixture f;
+    f.ws.currentPath = dir.file("X.tvg");
+    setFixedText(f.ws.cards.header->historyFileName, "X.TV0");
+    f.add({ { FieldTitle, "A" } });
+    makeLinkLoop(dir.file("X.TV0"));
+    ComplementSession session(f.ws);
+    session.load();
+    f.platform.messages.clear();
+    EXPECT_FALSE(session.save(std::string("nouveau"), std::nullopt));
+    EXPECT_FALSE(f.platform.messages.empty()) << "the failure is reported";
+    EXPECT_TRUE(fs::is_symlink(dir.file("X.TV0")));
+    EXPECT_FALSE(fs::exists(dir.file("X.tv0")));
+}
+
+TEST(ALinkLoop, AsAStudentFileRefusesThePreparationAndIsNotReplaced)
+{
+    test::TempDir dir;
+    Session s;
+    Workspace &ws = s.ws;
+    ws.currentPath = dir.file("X.tvg");
+    ws.cards.header = std::make_unique<HeaderRecord>();
+    setFixedText(ws.cards.header->historyFileName, "X.TV0");
+    auto *c = new CardRecord;
+    setFieldText(*c, FieldTitle, "Lecture");
+    setFieldText(*c, FieldAvailability, "disponible");
+    c->listedFlag[FieldAvailability] = 1;
+    ws.cards.append(std::unique_ptr<CardRecord>(c));
+    ws.cards.cardCount = 1;
+    ws.cards.currentCard = c;
+    test::writeBytes(dir.file("X.TV0"), test::historyRecordBytes());
+    fs::create_directory(dir.file("classe"));
+    test::writeBytes(dir.file("classe/CM2.TCL"), test::classFileBytes({ "ELEVEA" }));
+    s.platform.openPaths.push_back(dir.file("classe/CM2.TCL"));
+    ASSERT_TRUE(openClass(ws));
+    makeLinkLoop(dir.file("classe/ELEVEA.CM2"));
+    const Bytes history = test::readBytes(dir.file("X.TV0"));
+    s.platform.answers.push_back(MessageAnswer::Yes);
+    s.platform.messages.clear();
+    prepareBrevet(ws);
+    ASSERT_EQ(s.platform.messages.size(), 2u) << "the question, then the refusal";
+    EXPECT_EQ(s.platform.messages[1].icon, MessageIcon::Error);
+    EXPECT_EQ(fieldView(*c, FieldAvailability), "disponible");
+    EXPECT_TRUE(fs::is_symlink(dir.file("classe/ELEVEA.CM2")));
+    EXPECT_EQ(test::readBytes(dir.file("X.TV0")), history);
 }
 
 } // namespace

@@ -430,7 +430,7 @@ TEST_F(BrevetsTest, PrepareWritesNothingWhenAFileCannotBeCreated)
         std::string named; // the file the refusal names
     };
     const Case cases[] = {
-        { "history file in a missing folder", dir.file("absent/X.tvg"), false, dir.file("absent/X.TV0") },
+        { "history file in a missing folder", dir.file("absent/X.tvg"), false, dir.file("absent/X.tv0") },
         { "folder in place of the student file", dir.file("X.tvg"), true, studentPath() },
     };
     for (const Case &c : cases) {

@@ -306,6 +306,20 @@ std::vector<WriterRow> cardFileWriterRows()
             return saveCardFile(s.ws);
         },
         [](const std::string &folder) { return shownByOpen(folder + "/ecole.tvg"); } });
+    rows.push_back({ "CardFileSaveAs", prepareCardFolder,
+        [](const std::string &folder, const std::function<void()> &start) {
+            Session s;
+            s.platform.openPaths.push_back(folder + "/ecole.tvg");
+            openCardFile(s.ws);
+            changeCards(s);
+            s.platform.savePaths.push_back(folder + "/copie.tvg");
+            start();
+            return saveCardFileAs(s.ws);
+        },
+        [](const std::string &folder) {
+            // The copy when it is there, and the original, which Save As leaves as it was.
+            return shownByOpen(folder + "/copie.tvg") + shownByOpen(folder + "/ecole.tvg");
+        } });
     rows.push_back({ "OffererBankSave", prepareCardFolder,
         [](const std::string &folder, const std::function<void()> &start) {
             Session s;

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -52,9 +53,23 @@ inline std::string writerRowName(const ::testing::TestParamInfo<WriterRow> &info
 
 // Every file of a folder by name, hidden and temporary files included (a folder or a link
 // is listed with no bytes).
-std::map<std::string, Bytes> folderSnapshot(const std::string &folder);
+inline std::map<std::string, Bytes> folderSnapshot(const std::string &folder)
+{
+    std::map<std::string, Bytes> files;
+    for (const auto &e : std::filesystem::directory_iterator(folder))
+        files[e.path().filename().string()]
+            = e.is_regular_file() && !e.is_symlink() ? readBytes(e.path().string()) : Bytes {};
+    return files;
+}
+
 // Makes the folder hold exactly the files of a snapshot.
-void restoreFolder(const std::string &folder, const std::map<std::string, Bytes> &files);
+inline void restoreFolder(const std::string &folder, const std::map<std::string, Bytes> &files)
+{
+    for (const auto &e : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove_all(e.path());
+    for (const auto &[name, bytes] : files)
+        writeBytes((std::filesystem::path(folder) / name).string(), bytes);
+}
 
 class WriterLoop : public ::testing::TestWithParam<WriterRow>
 {
