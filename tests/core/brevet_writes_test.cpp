@@ -20,6 +20,7 @@
 #include "support/fake_screen.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
+#include "support/writer_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ std::map<std::string, Bytes> folderContents(const std::string &folder)
 {
     std::map<std::string, Bytes> out;
     for (const auto &e : fs::recursive_directory_iterator(folder))
-        if (e.is_regular_file())
+        if (e.is_regular_file() && !test::isOpenCardFileLock(e.path().filename().string()))
             out[fs::relative(e.path(), folder).string()] = test::readBytes(e.path().string());
     return out;
 }

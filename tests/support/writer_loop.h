@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -51,14 +52,28 @@ inline std::string writerRowName(const ::testing::TestParamInfo<WriterRow> &info
     return info.param.name;
 }
 
+// The lock ".X.tvg.lock" an open card file carries: it tells other programs that the file
+// is open, and belongs to the running session, not to what a writer writes.
+inline bool isOpenCardFileLock(const std::string &name)
+{
+    const std::string suffix = ".tvg.lock";
+    if (name.size() <= suffix.size() + 1 || name.front() != '.')
+        return false;
+    std::string end = name.substr(name.size() - suffix.size());
+    for (char &c : end)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == suffix;
+}
+
 // Every file of a folder by name, hidden and temporary files included (a folder or a link
-// is listed with no bytes).
+// is listed with no bytes), but for the lock of an open card file.
 inline std::map<std::string, Bytes> folderSnapshot(const std::string &folder)
 {
     std::map<std::string, Bytes> files;
     for (const auto &e : std::filesystem::directory_iterator(folder))
-        files[e.path().filename().string()]
-            = e.is_regular_file() && !e.is_symlink() ? readBytes(e.path().string()) : Bytes {};
+        if (!isOpenCardFileLock(e.path().filename().string()))
+            files[e.path().filename().string()]
+                = e.is_regular_file() && !e.is_symlink() ? readBytes(e.path().string()) : Bytes {};
     return files;
 }
 
