@@ -523,6 +523,8 @@ bool SafeFile::write(const void *data, std::size_t size)
         written_ += part;
         return fail(ENOSPC);
     }
+    if (size == 0)
+        return true;
     written_ += size;
     if (buffered_ + size > kWriteBufferSize && !flushBuffer())
         return false;
