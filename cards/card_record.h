@@ -45,12 +45,18 @@ using RecordImage = std::array<std::uint8_t, kRecordSize>;
 struct CardOffererLink;
 struct CardRecord;
 
-// Makes the 13 text references of a record designate its own texts.
-void bindFields(CardRecord &record);
+// The 13 text fields lie at fixed places of a record's text block, so a record needs no
+// references of its own to reach them: there is nothing to bind. Kept for the readers
+// and the new records, which call it.
+inline void bindFields(CardRecord &) { }
+
+// Offset of field i (1..13) inside a card's text block (`texts`); 0 for any other i.
+inline constexpr std::array<std::uint16_t, kFieldCount + 2> kTextOffsets
+    = { 0, 0, 11, 32, 93, 97, 110, 126, 157, 188, 219, 250, 271, 292, 0 };
 
 struct CardRecord
 {
-    CardRecord() { bindFields(*this); }
+    CardRecord() = default;
     CardRecord(const CardRecord &) = delete;
     CardRecord &operator=(const CardRecord &) = delete;
 
@@ -67,9 +73,6 @@ struct CardRecord
     std::uint16_t fileRecordNo = 0;
     std::uint16_t firstLinkNo = 0;
 
-    // Text references of fields 1..13 into `texts` (index 0 unused).
-    std::array<char *, kFieldCount + 1> fieldPtr {};
-
 private:
     // The file order and the sorted order, kept by the card list.
     friend class CardList;
@@ -80,8 +83,14 @@ private:
 };
 
 // The text of field i, writable in place up to fieldSize(i) - 1 characters.
-char *fieldText(CardRecord &card, int i);
-const char *fieldText(const CardRecord &card, int i);
+inline char *fieldText(CardRecord &card, int i)
+{
+    return card.texts.data() + kTextOffsets[static_cast<std::size_t>(i)];
+}
+inline const char *fieldText(const CardRecord &card, int i)
+{
+    return card.texts.data() + kTextOffsets[static_cast<std::size_t>(i)];
+}
 std::string_view fieldView(const CardRecord &card, int i);
 // Stores a text in field i, cut to fieldSize(i) - 1 bytes.
 void setFieldText(CardRecord &card, int i, std::string_view text);
@@ -89,9 +98,11 @@ void setFieldText(CardRecord &card, int i, std::string_view text);
 // File image: the 4 bytes of offererLinks are non-zero exactly when the card has offerers;
 // every other link byte and the text references are written as zero.
 RecordImage encodeCard(const CardRecord &card);
-// Reads a card image; links are left empty and the text references bound. Every text
-// field is NUL-terminated within its size even when the image is not.
+// Reads a card image; links are left empty. Every text field is NUL-terminated within its
+// size even when the image is not.
 void decodeCard(const RecordImage &image, CardRecord &card);
+// The same from the kRecordSize bytes at `image`.
+void decodeCard(const std::uint8_t *image, CardRecord &card);
 // Whether the stored offererLinks bytes of an image are non-zero.
 bool imageHasOfferers(const RecordImage &image);
 
