@@ -92,6 +92,72 @@ void unlinkSorted(CardList &list, CardRecord *card)
     list.unlinkSorted(card);
 }
 
+void replaceSorted(CardList &list, CardRecord *card)
+{
+    const int keys = list.header ? sortKeyCount(*list.header) : 0;
+    const int deepest = std::clamp(list.currentLevel, 0, kLevelCount - 1);
+    // The card that followed the old place: the walk has passed the old place once it
+    // has met it. A card not yet in the order has no old place.
+    const bool wasSorted = list.isSorted(card);
+    CardRecord *oldNext = wasSorted ? CardList::nextSorted(card) : nullptr;
+    bool pastOldPlace = !wasSorted;
+    list.unlinkSorted(card);
+
+    // The counters of renumberRanks, moved along with the walk.
+    std::array<std::uint16_t, kLevelCount> counter {};
+    auto renumber = [&](CardRecord *c) {
+        c->levelRank[0] = ++counter[0];
+        for (int l = 1; l <= deepest && c->levelRank[l] != 0; ++l)
+            c->levelRank[l] = ++counter[l];
+    };
+    auto numberedAlready = [&](const CardRecord *c) {
+        if (c->levelRank[0] != counter[0] + 1)
+            return false;
+        for (int l = 1; l <= deepest && c->levelRank[l] != 0; ++l)
+            if (c->levelRank[l] != counter[l] + 1)
+                return false;
+        return true;
+    };
+    CardRecord *cur = list.firstSorted();
+    CardRecord *prev = nullptr;
+    auto advance = [&] {
+        if (cur == oldNext)
+            pastOldPlace = true;
+        renumber(cur);
+        prev = cur;
+        cur = CardList::nextSorted(cur);
+    };
+
+    // The walk of insertSorted.
+    for (;;) {
+        while (cur && compareKeys(list, *card, *cur, 1) > 0)
+            advance();
+        if (!cur)
+            break;
+        const int first = compareKeys(list, *card, *cur, 1);
+        if (first < 0 || keys <= 1)
+            break;
+        int k = 2;
+        while (k < keys && compareKeys(list, *card, *cur, k) == 0)
+            ++k;
+        if (compareKeys(list, *card, *cur, k) < 0)
+            break;
+        advance();
+    }
+    list.insertSortedAfter(card, prev);
+    renumber(card);
+
+    // The cards between the new place and the old one move by one place; past both, the
+    // first card already numbered right ends the walk.
+    for (CardRecord *c = CardList::nextSorted(card); c; c = CardList::nextSorted(c)) {
+        if (c == oldNext)
+            pastOldPlace = true;
+        if (pastOldPlace && numberedAlready(c))
+            break;
+        renumber(c);
+    }
+}
+
 void renumberRanks(CardList &list)
 {
     std::array<std::uint16_t, kLevelCount> counter {};

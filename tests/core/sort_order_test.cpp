@@ -257,6 +257,81 @@ TEST(RenumberRanks, NumbersEachLevelUpToTheCurrentOne)
                 << "card " << i << " level " << l;
 }
 
+// The one walk of replaceSorted gives the order and every rank word that the unlink, the
+// insertion walk and the whole renumbering give: cards moved towards the head and towards
+// the end, to their own place, from the head and the end, new cards not yet in the order,
+// with one and several keys and selections down to level 2.
+TEST(ReplaceSorted, GivesTheOrderAndRanksOfTheUnlinkInsertAndRenumber)
+{
+    const char *const values[] = { "a", "B", "c", "\xE9", "", "ab" };
+    std::mt19937 rng(4242);
+    for (int keyCount = 1; keyCount <= 2; ++keyCount) {
+        for (int level = 0; level <= 2; ++level) {
+            for (int round = 0; round < 40; ++round) {
+                CardFixture one;
+                CardFixture three;
+                for (CardFixture *f : { &one, &three }) {
+                    if (keyCount == 1)
+                        f->setKeys({ FieldTitle });
+                    else
+                        f->setKeys({ FieldTitle, FieldIndex1 });
+                }
+                std::mt19937 same(rng());
+                auto fill = [&](CardFixture &f, std::mt19937 r) {
+                    for (int i = 0; i < 30; ++i)
+                        f.add({ { FieldTitle, values[r() % 6] }, { FieldIndex1, values[r() % 6] },
+                            { FieldNumber, std::to_string(i) } });
+                    rebuildSortedOrder(f.ws);
+                    // Nested selections numbered along the sorted order.
+                    for (CardRecord *c : f.ws.cards.sorted()) {
+                        const bool in1 = r() % 2 == 0;
+                        c->levelRank[1] = in1;
+                        c->levelRank[2] = in1 && r() % 2 == 0;
+                        c->levelRank[3] = static_cast<std::uint16_t>(r() % 5); // above the level: left alone
+                    }
+                    f.ws.cards.currentLevel = 2;
+                    renumberRanks(f.ws.cards);
+                    f.ws.cards.currentLevel = level;
+                };
+                fill(one, same);
+                fill(three, same);
+                // The card moved, by its place in the sorted order; the last rounds add a new card.
+                const bool fresh = round % 8 == 7;
+                const std::size_t at = fresh ? 0 : round % 3 == 0 ? 0 : round % 3 == 1 ? 29 : same() % 30;
+                const char *title = values[same() % 6];
+                const char *index = values[same() % 6];
+                auto target = [&](CardFixture &f) -> CardRecord * {
+                    if (fresh) {
+                        CardRecord &c = f.add({ { FieldTitle, title }, { FieldIndex1, index } });
+                        f.ws.cards.unlinkSorted(&c);
+                        return &c;
+                    }
+                    CardRecord *c = f.sorted()[at];
+                    setFieldText(*c, FieldTitle, title);
+                    setFieldText(*c, FieldIndex1, index);
+                    return c;
+                };
+                CardRecord *a = target(one);
+                CardRecord *b = target(three);
+                replaceSorted(one.ws.cards, a);
+                unlinkSorted(three.ws.cards, b);
+                insertSorted(three.ws.cards, b);
+                renumberRanks(three.ws.cards);
+
+                const std::string what = std::to_string(keyCount) + " keys, level " + std::to_string(level)
+                    + ", round " + std::to_string(round);
+                EXPECT_EQ(one.sortedTexts(FieldNumber), three.sortedTexts(FieldNumber)) << what;
+                EXPECT_TRUE(test::sortedOrderConsistent(one.ws.cards)) << what;
+                const auto x = one.sorted();
+                const auto y = three.sorted();
+                ASSERT_EQ(x.size(), y.size()) << what;
+                for (std::size_t i = 0; i < x.size(); ++i)
+                    EXPECT_EQ(x[i]->levelRank, y[i]->levelRank) << what << ", card " << i;
+            }
+        }
+    }
+}
+
 TEST(SortOrder, RebuildShowsProgressAboveOneHundredCards)
 {
     for (int count : { 100, 101 }) {
