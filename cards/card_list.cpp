@@ -9,6 +9,12 @@
 
 namespace tav {
 
+void CardList::markChanged()
+{
+    static std::uint64_t lastStamp = 0;
+    stamp_ = ++lastStamp;
+}
+
 CardList::CardList(CardList &&other) noexcept
 {
     *this = std::move(other);
@@ -32,6 +38,8 @@ CardList &CardList::operator=(CardList &&other) noexcept
         lastOfferer_ = std::exchange(other.lastOfferer_, nullptr);
         firstLink_ = std::exchange(other.firstLink_, nullptr);
         lastLink_ = std::exchange(other.lastLink_, nullptr);
+        markChanged();
+        other.markChanged();
     }
     return *this;
 }
@@ -56,6 +64,7 @@ bool CardList::isSorted(const CardRecord *card) const
 
 CardRecord *CardList::append(std::unique_ptr<CardRecord> owned)
 {
+    markChanged();
     CardRecord *card = owned.release();
     card->next_ = nullptr;
     card->prev_ = last_;
@@ -67,6 +76,7 @@ CardRecord *CardList::append(std::unique_ptr<CardRecord> owned)
 
 std::unique_ptr<CardRecord> CardList::take(CardRecord *card)
 {
+    markChanged();
     unlinkSorted(card);
     if (sortedHead_ == card)
         sortedHead_ = nullptr;
@@ -80,6 +90,7 @@ std::unique_ptr<CardRecord> CardList::take(CardRecord *card)
 
 void CardList::setSortedOrder(const std::vector<CardRecord *> &order)
 {
+    markChanged();
     // A card left out of the vector is left out of the order.
     for (CardRecord *c = first_; c; c = c->next_)
         c->sortedPrev_ = c->sortedNext_ = nullptr;
@@ -96,6 +107,7 @@ void CardList::setSortedOrder(const std::vector<CardRecord *> &order)
 
 void CardList::sortAsFileOrder()
 {
+    markChanged();
     sortedHead_ = first_;
     for (CardRecord *c = first_; c; c = c->next_) {
         c->sortedPrev_ = c->prev_;
@@ -105,6 +117,7 @@ void CardList::sortAsFileOrder()
 
 void CardList::insertSortedAfter(CardRecord *card, CardRecord *previous)
 {
+    markChanged();
     card->sortedPrev_ = previous;
     CardRecord *following = previous ? previous->sortedNext_ : sortedHead_;
     card->sortedNext_ = following;
@@ -117,6 +130,7 @@ void CardList::unlinkSorted(CardRecord *card)
 {
     if (!card->sortedPrev_ && !card->sortedNext_)
         return;
+    markChanged();
     if (card->sortedPrev_)
         card->sortedPrev_->sortedNext_ = card->sortedNext_;
     if (card->sortedNext_)
@@ -233,6 +247,7 @@ void CardList::eraseCardLinks(CardRecord &card, const std::function<bool(const C
 
 std::uint32_t CardList::clear()
 {
+    markChanged();
     std::uint32_t freed = header ? 1 : 0;
     header.reset();
     for (CardRecord *c = first_; c;) {

@@ -71,7 +71,7 @@ public:
     using Links = ChainRange<CardOffererLink, CardOffererLink, &CardOffererLink::next_>;
     using ConstLinks = ChainRange<const CardOffererLink, CardOffererLink, &CardOffererLink::next_>;
 
-    CardList() = default;
+    CardList() { markChanged(); }
     CardList(const CardList &) = delete;
     CardList &operator=(const CardList &) = delete;
     CardList(CardList &&other) noexcept;
@@ -80,6 +80,14 @@ public:
 
     std::unique_ptr<HeaderRecord> header;
     CardRecord *currentCard = nullptr;
+
+    // A number that changes at every change of the cards, of their two orders and of the
+    // selections made of them (never the same for two lists): what is worked out from the
+    // cards may be kept while it stays the same. The list's own operations change it; the
+    // callers that change a card's texts or ranks in place say so with markChanged.
+    std::uint64_t changeStamp() const { return stamp_; }
+    void markChanged();
+
     std::uint32_t cardCount = 0;
     int currentLevel = 0;
     std::array<std::uint32_t, kLevelCount> levelCount {};
@@ -156,6 +164,7 @@ public:
     std::uint32_t clear();
 
 private:
+    std::uint64_t stamp_ = 0;
     CardRecord *first_ = nullptr;
     CardRecord *last_ = nullptr;
     CardRecord *sortedHead_ = nullptr;

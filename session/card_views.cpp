@@ -212,8 +212,10 @@ bool commitEdits(Workspace &ws)
             ws.entry.comboModified[j] = false;
             committed = true;
         }
-        if (committed)
+        if (committed) {
+            list.markChanged();
             ws.screen.entryViewChanged();
+        }
     }
 
     const bool r = list.orderDirty;

@@ -40,6 +40,7 @@ void commitPendingLevel(Workspace &ws)
         }
     }
     cards.levelCount[next] = static_cast<std::uint32_t>(found.size());
+    cards.markChanged();
 }
 
 // Runs again the search that made a group of the kind `k`. A kind whose search is not
