@@ -81,10 +81,10 @@ public:
     std::unique_ptr<HeaderRecord> header;
     CardRecord *currentCard = nullptr;
 
-    // A number that changes at every change of the cards, of their two orders and of the
-    // selections made of them (never the same for two lists): what is worked out from the
-    // cards may be kept while it stays the same. The list's own operations change it; the
-    // callers that change a card's texts or ranks in place say so with markChanged.
+    // A number that changes at every change of the cards and of their two orders (never
+    // the same for two lists): what is worked out from the cards may be kept while it
+    // stays the same. The list's own operations change it; the callers that change a
+    // card's texts in place say so with markChanged. The selections are not part of it.
     std::uint64_t changeStamp() const { return stamp_; }
     void markChanged();
 

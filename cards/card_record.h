@@ -60,18 +60,18 @@ struct CardRecord
     CardRecord(const CardRecord &) = delete;
     CardRecord &operator=(const CardRecord &) = delete;
 
+    // The members are laid out so that what a walk of the sorted order reads of each card
+    // (its sorted links, its ranks, its first texts up to the title) lies together.
     CardOffererLink *offererLinks = nullptr; // first node of this card's run of links
 
     std::uint16_t sequenceNo = 0;
     std::uint8_t markKind = 0;
     std::uint8_t classIndex = kNoClass;
-    std::array<std::uint16_t, kLevelCount> levelRank {};
     std::uint16_t studentEntry = 0;
     std::uint16_t brevetCount = 0;
-    std::array<std::uint8_t, 14> listedFlag {}; // indexes 6..13 are stored
-    std::array<char, kTextAreaSize> texts {}; // the 13 NUL-terminated text fields
     std::uint16_t fileRecordNo = 0;
     std::uint16_t firstLinkNo = 0;
+    std::array<std::uint8_t, 14> listedFlag {}; // indexes 6..13 are stored
 
 private:
     // The file order and the sorted order, kept by the card list.
@@ -80,6 +80,10 @@ private:
     CardRecord *prev_ = nullptr;
     CardRecord *sortedPrev_ = nullptr;
     CardRecord *sortedNext_ = nullptr;
+
+public:
+    std::array<std::uint16_t, kLevelCount> levelRank {};
+    std::array<char, kTextAreaSize> texts {}; // the 13 NUL-terminated text fields
 };
 
 // The text of field i, writable in place up to fieldSize(i) - 1 characters.

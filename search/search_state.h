@@ -65,7 +65,8 @@ struct SearchState
     std::vector<CardRecord *> pendingWalk;
 
     // The list of the title search's dialog (the distinct titles of a level), kept while
-    // the card list's change stamp and the level it was made from stay the same.
+    // the card list's change stamp and the level it was made from stay the same, and
+    // dropped when the cards of that level are chosen again.
     struct TitleChoices
     {
         std::uint64_t stamp = 0;

@@ -28,16 +28,17 @@ bool containsWord(std::string_view text, std::string_view word, bool wholeWord);
 class FoldedWordMatcher
 {
 public:
-    FoldedWordMatcher(std::string_view word, bool wholeWord)
-        : word_(word)
-        , wholeWord_(wholeWord)
-    { }
+    FoldedWordMatcher(std::string_view word, bool wholeWord);
     // `text` is NUL-terminated within its `size` bytes (or ends there).
     bool matches(const char *text, std::size_t size) const;
 
 private:
     std::string_view word_;
     bool wholeWord_;
+    // The bytes that upper-case to the word's first character: an occurrence starts at
+    // one of them, found with memchr.
+    std::array<char, 256> starts_ {};
+    std::size_t startCount_ = 0;
 };
 
 // Upper-cases (Windows-1252) `text` into `out`, cut to N - 1 bytes, with no allocation.
