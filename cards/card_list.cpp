@@ -90,19 +90,7 @@ std::unique_ptr<CardRecord> CardList::take(CardRecord *card)
 
 void CardList::setSortedOrder(const std::vector<CardRecord *> &order)
 {
-    markChanged();
-    // A card left out of the vector is left out of the order.
-    for (CardRecord *c = first_; c; c = c->next_)
-        c->sortedPrev_ = c->sortedNext_ = nullptr;
-    sortedHead_ = order.empty() ? nullptr : order.front();
-    CardRecord *prev = nullptr;
-    for (CardRecord *c : order) {
-        c->sortedPrev_ = prev;
-        c->sortedNext_ = nullptr;
-        if (prev)
-            prev->sortedNext_ = c;
-        prev = c;
-    }
+    setSortedOrder(order, [](CardRecord *) { });
 }
 
 void CardList::sortAsFileOrder()

@@ -130,6 +130,9 @@ public:
     // Sets the whole sorted order from a vector of the list's cards, in one call; the cards
     // the vector leaves out are out of the sorted order.
     void setSortedOrder(const std::vector<CardRecord *> &order);
+    // The same, calling `each` on every card of the vector in its order once the card is
+    // linked after the ones before it.
+    template <typename Each> void setSortedOrder(const std::vector<CardRecord *> &order, Each &&each);
     // The sorted order made the file order.
     void sortAsFileOrder();
     // Puts a card that is not in the sorted order just after `previous` (first when
@@ -173,6 +176,24 @@ private:
     CardOffererLink *firstLink_ = nullptr;
     CardOffererLink *lastLink_ = nullptr;
 };
+
+template <typename Each> void CardList::setSortedOrder(const std::vector<CardRecord *> &order, Each &&each)
+{
+    markChanged();
+    // A card left out of the vector is left out of the order.
+    for (CardRecord *c = first_; c; c = c->next_)
+        c->sortedPrev_ = c->sortedNext_ = nullptr;
+    sortedHead_ = order.empty() ? nullptr : order.front();
+    CardRecord *prev = nullptr;
+    for (CardRecord *c : order) {
+        c->sortedPrev_ = prev;
+        c->sortedNext_ = nullptr;
+        if (prev)
+            prev->sortedNext_ = c;
+        prev = c;
+        each(c);
+    }
+}
 
 // The cards of the sorted order that belong to one level (level 0 holds every card).
 template <typename V> class LevelRange
