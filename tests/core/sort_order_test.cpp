@@ -185,6 +185,43 @@ TEST(SortOrder, RebuildAndInsertionGiveTheOrderOfTheInsertionWalk)
     }
 }
 
+// Keys longer than the two words each entry of the rebuild carries, alike over their first
+// 16 bytes and more, and differing in letter case only: the rebuild gives the order of the
+// one-by-one insertion walk, with one key and with two.
+TEST(SortOrder, RebuildOfLongKeysGivesTheOrderOfTheInsertionWalk)
+{
+    const char *const titles[] = { "Lecture \xE0 voix haute et lecture silencieuse",
+        "LECTURE \xC0 VOIX HAUTE ET LECTURE SILENCIEUSE", "Lecture \xE0 voix haute et lecture",
+        "Lecture \xE0 voix haute", "Lecture \xE0 voix haute et lecture silencieuses", "Lecture \xE0 voix basse",
+        "Lecture \xE0 voix haute et lecture silencieuse!" };
+    const char *const indexes[] = { "Fran\xE7" "ais oral", "FRAN\xC7" "AIS ORAL", "Fran\xE7" "ais", "" };
+    std::mt19937 rng(8080);
+    for (int keyCount = 1; keyCount <= 2; ++keyCount) {
+        CardFixture rebuilt;
+        CardFixture inserted;
+        for (CardFixture *f : { &rebuilt, &inserted }) {
+            if (keyCount == 1)
+                f->setKeys({ FieldTitle });
+            else
+                f->setKeys({ FieldTitle, FieldIndex1 });
+        }
+        for (int i = 0; i < 200; ++i) {
+            const char *title = titles[rng() % 7];
+            const char *index = indexes[rng() % 4];
+            for (CardFixture *f : { &rebuilt, &inserted })
+                f->add({ { FieldTitle, title }, { FieldIndex1, index }, { FieldNumber, std::to_string(i) } });
+        }
+        rebuildSortedOrder(rebuilt.ws);
+        CardList &list = inserted.ws.cards;
+        list.setSortedOrder({ list.firstCard() });
+        for (CardRecord *c = CardList::nextInFile(list.firstCard()); c; c = CardList::nextInFile(c))
+            insertSorted(list, c);
+        renumberRanks(list);
+        EXPECT_EQ(rebuilt.sortedTexts(FieldNumber), inserted.sortedTexts(FieldNumber)) << keyCount << " keys";
+        EXPECT_TRUE(test::sortedOrderConsistent(rebuilt.ws.cards));
+    }
+}
+
 TEST(SortOrder, InsertSortedPlacesAtTheHeadAndAtTheEnd)
 {
     CardFixture f;
