@@ -1,7 +1,8 @@
 // Benchmarks of the core at 65,535 cards, each paired with a baseline that does the least
-// work the operation needs, timed alternately; the median ratios are printed after the run. With --peak-memory the
-// program instead opens the large card file in a fresh process and prints the memory it
-// took against the size of the files.
+// work the operation needs, timed alternately; the median ratios are printed after the run.
+// With --peak-memory the program instead opens the large card file in a fresh process and
+// prints the memory it took against the size of the files; with --scaling it times the
+// open, the title search and the save at 1,000, 8,000, 32,000 and 65,535 cards.
 #include "bench/large_card_file.h"
 #include "bench/paired.h"
 
@@ -41,6 +42,9 @@
 
 namespace tav::bench {
 namespace {
+
+// The growth of the peak resident size an open may cause, over the card file and companions.
+constexpr double kPeakMemoryLimit = 1.25;
 
 // The title search's dialog: its OK is pressed at once with the form.
 class PressingSearchDialogs : public SearchDialogs
@@ -427,8 +431,77 @@ int peakMemory(const char *self)
         file.cardFileBytes / 1e6, file.bytes / 1e6);
     std::printf("peak resident size before the open %.1f MB, after %.1f MB (resident now %.1f MB)\n",
         before / 1024.0 * 1.024, after / 1024.0 * 1.024, rss / 1024.0 * 1.024);
+    const double ratio = peak / static_cast<double>(file.cardFileBytes);
     std::printf("growth of the peak: %.1f MB = %.2f x the card file and companions, %.2f x all its files\n",
-        peak / 1e6, peak / static_cast<double>(file.cardFileBytes), peak / static_cast<double>(file.bytes));
+        peak / 1e6, ratio, peak / static_cast<double>(file.bytes));
+    std::printf("limit %.2f x the card file and companions: %s\n", kPeakMemoryLimit,
+        ratio <= kPeakMemoryLimit ? "ok" : "OVER");
+    return 0;
+}
+
+// The median of the times of `rounds` calls of `f`, in milliseconds.
+template <typename F> double medianMilliseconds(int rounds, F &&f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < rounds; ++i)
+        t.push_back(timeOnce(f).wall * 1e3);
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// Open, title search (the whole command) and save at several sizes of the large card file,
+// each the median of seven runs, beside reading and writing the same bytes.
+int scaling()
+{
+    std::printf("%8s %10s %10s %14s %12s %10s %10s\n", "cards", "open ms", "read ms", "first search", "search ms",
+        "save ms", "write ms");
+    for (std::uint32_t count : { 1000u, 8000u, 32000u, kLargeCardCount }) {
+        test::TempDir folder;
+        const LargeCardFile file = makeLargeCardFile(folder.path().string(), count);
+        std::uint64_t largest = 0;
+        for (const std::string &f : file.files)
+            largest = std::max<std::uint64_t>(largest, std::filesystem::file_size(f));
+        std::vector<char> buffer(largest);
+        Session s;
+        const double open = medianMilliseconds(7, [&] {
+            s.ws.cards = CardList();
+            buildNewCardList(s.ws);
+            s.ws.currentPath = kNewFileName;
+            s.platform.openPaths.push_back(file.path);
+            openCardFile(s.ws);
+        });
+        if (s.ws.cards.cardCount != count) {
+            std::fprintf(stderr, "the card file of %u cards does not open\n", count);
+            return 1;
+        }
+        const double read = medianMilliseconds(7, [&] { readAllFiles(file, buffer); });
+        s.searchDialogs.form = TitleSearchForm { false, true, "Lecture", {} };
+        // The first search after the open makes the dialog's list of titles; the next ones keep it.
+        const double first = medianMilliseconds(1, [&] {
+            searchByTitle(s.ws);
+            cancelSelections(s.ws);
+        });
+        const double search = medianMilliseconds(7, [&] {
+            searchByTitle(s.ws);
+            cancelSelections(s.ws);
+        });
+        std::vector<std::string> contents;
+        for (std::size_t i = 0; i < 3; ++i)
+            contents.push_back(readFileBytes(file.files[i]));
+        const double save = medianMilliseconds(7, [&] { saveCardFile(s.ws); });
+        const double write = medianMilliseconds(7, [&] {
+            for (std::size_t i = 0; i < contents.size(); ++i) {
+                const std::string path = folder.path().string() + "/baseline" + std::to_string(i);
+                std::FILE *out = std::fopen(path.c_str(), "wb");
+                std::fwrite(contents[i].data(), 1, contents[i].size(), out);
+                std::fflush(out);
+                ::fsync(fileno(out));
+                std::fclose(out);
+            }
+        });
+        std::printf("%8u %10.2f %10.2f %14.2f %12.2f %10.2f %10.2f\n", count, open, read, first, search, save,
+            write);
+    }
     return 0;
 }
 
@@ -441,6 +514,8 @@ int main(int argc, char **argv)
         return tav::bench::openAndReport(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "--peak-memory") == 0)
         return tav::bench::peakMemory("/proc/self/exe");
+    if (argc == 2 && std::strcmp(argv[1], "--scaling") == 0)
+        return tav::bench::scaling();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
