@@ -453,8 +453,8 @@ template <typename F> double medianMilliseconds(int rounds, F &&f)
 // each the median of seven runs, beside reading and writing the same bytes.
 int scaling()
 {
-    std::printf("%8s %10s %10s %14s %12s %10s %10s\n", "cards", "open ms", "read ms", "first search", "search ms",
-        "save ms", "write ms");
+    std::printf("%8s %10s %10s %14s %12s %10s %10s\n", "cards", "open ms", "read ms", "first search",
+        "search ms", "save ms", "write ms");
     for (std::uint32_t count : { 1000u, 8000u, 32000u, kLargeCardCount }) {
         test::TempDir folder;
         const LargeCardFile file = makeLargeCardFile(folder.path().string(), count);
@@ -499,8 +499,8 @@ int scaling()
                 std::fclose(out);
             }
         });
-        std::printf("%8u %10.2f %10.2f %14.2f %12.2f %10.2f %10.2f\n", count, open, read, first, search, save,
-            write);
+        std::printf(
+            "%8u %10.2f %10.2f %14.2f %12.2f %10.2f %10.2f\n", count, open, read, first, search, save, write);
     }
     return 0;
 }

@@ -94,8 +94,8 @@ private:
 };
 
 // Registers a pair benchmark: manual time, milliseconds, at least `seconds` of operations.
-inline void registerPair(const char *name, void (*fn)(benchmark::State &), const char *baseline,
-    double limit, double seconds = 2.0)
+inline void registerPair(const char *name, void (*fn)(benchmark::State &), const char *baseline, double limit,
+    double seconds = 2.0)
 {
     benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(seconds);
     registerPairLimit(name, baseline, limit);

@@ -90,7 +90,7 @@ std::unique_ptr<CardRecord> CardList::take(CardRecord *card)
 
 void CardList::setSortedOrder(const std::vector<CardRecord *> &order)
 {
-    setSortedOrder(order, [](CardRecord *) { });
+    setSortedOrder(order, [](CardRecord *) {});
 }
 
 void CardList::sortAsFileOrder()

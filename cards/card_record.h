@@ -48,7 +48,8 @@ struct CardRecord;
 // The 13 text fields lie at fixed places of a record's text block, so a record needs no
 // references of its own to reach them: there is nothing to bind. Kept for the readers
 // and the new records, which call it.
-inline void bindFields(CardRecord &) { }
+inline void bindFields(CardRecord &)
+{ }
 
 // Offset of field i (1..13) inside a card's text block (`texts`); 0 for any other i.
 inline constexpr std::array<std::uint16_t, kFieldCount + 2> kTextOffsets

@@ -45,13 +45,15 @@ bool FoldedWordMatcher::matches(const char *text, std::size_t size) const
     const std::size_t length = strnlen(text, size);
     if (length < n)
         return false;
-    auto upper = [text](std::size_t i) { return static_cast<char>(ansiUpper(static_cast<unsigned char>(text[i]))); };
+    auto upper
+        = [text](std::size_t i) { return static_cast<char>(ansiUpper(static_cast<unsigned char>(text[i]))); };
     // Every occurrence is tried, whatever the order: the text holds the word as soon as one
     // of them does. As containsWord, an occurrence's real neighbours decide.
     const std::size_t lastStart = length - n;
     for (std::size_t s = 0; s < startCount_; ++s) {
         const char *from = text;
-        while (const void *found = std::memchr(from, starts_[s], lastStart + 1 - static_cast<std::size_t>(from - text))) {
+        while (const void *found
+            = std::memchr(from, starts_[s], lastStart + 1 - static_cast<std::size_t>(from - text))) {
             const std::size_t p = static_cast<std::size_t>(static_cast<const char *>(found) - text);
             from = text + p + 1;
             std::size_t j = 1;

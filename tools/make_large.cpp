@@ -31,7 +31,8 @@ int runMakeLarge(const Args &args)
     if (!std::filesystem::is_directory(folder, fsError))
         return fail("make-large : dossier introuvable : " + folder);
     const std::string path = (std::filesystem::path(folder) / kLargeCardFileName).string();
-    for (const std::string &f : { path, companionPath(path, '1'), companionPath(path, '2'), companionPath(path, '0') })
+    for (const std::string &f :
+        { path, companionPath(path, '1'), companionPath(path, '2'), companionPath(path, '0') })
         if (!mayWrite(f, p.force))
             return kFailed;
     try {

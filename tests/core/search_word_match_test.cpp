@@ -58,7 +58,8 @@ TEST(SearchWordMatch, FoldedMatcherAnswersAsContainsWordOnTheUpperCasedCopy)
         const std::string_view upperWord = upperInto(word, wordBuffer);
         std::array<char, 61> field {};
         std::copy_n(text.begin(), std::min<std::size_t>(text.size(), 60), field.begin());
-        const bool expected = containsWord(upperInto(std::string_view(field.data()), textBuffer), upperWord, whole);
+        const bool expected
+            = containsWord(upperInto(std::string_view(field.data()), textBuffer), upperWord, whole);
         EXPECT_EQ(FoldedWordMatcher(upperWord, whole).matches(field.data(), field.size()), expected)
             << text << " / " << word << (whole ? " (mot entier)" : "");
     };

@@ -192,9 +192,15 @@ TEST(SortOrder, RebuildOfLongKeysGivesTheOrderOfTheInsertionWalk)
 {
     const char *const titles[] = { "Lecture \xE0 voix haute et lecture silencieuse",
         "LECTURE \xC0 VOIX HAUTE ET LECTURE SILENCIEUSE", "Lecture \xE0 voix haute et lecture",
-        "Lecture \xE0 voix haute", "Lecture \xE0 voix haute et lecture silencieuses", "Lecture \xE0 voix basse",
-        "Lecture \xE0 voix haute et lecture silencieuse!" };
-    const char *const indexes[] = { "Fran\xE7" "ais oral", "FRAN\xC7" "AIS ORAL", "Fran\xE7" "ais", "" };
+        "Lecture \xE0 voix haute", "Lecture \xE0 voix haute et lecture silencieuses",
+        "Lecture \xE0 voix basse", "Lecture \xE0 voix haute et lecture silencieuse!" };
+    const char *const indexes[] = { "Fran\xE7"
+                                    "ais oral",
+        "FRAN\xC7"
+        "AIS ORAL",
+        "Fran\xE7"
+        "ais",
+        "" };
     std::mt19937 rng(8080);
     for (int keyCount = 1; keyCount <= 2; ++keyCount) {
         CardFixture rebuilt;

@@ -46,9 +46,9 @@ TEST(MakeLarge, WritesNCardsWithKeysOfferersLinksAndAFullHistory)
 TEST(MakeLarge, Refusals)
 {
     test::TempDir dir;
-    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>> {
-             { "make-large", "." }, { "make-large", ".", "0" }, { "make-large", ".", "65536" },
-             { "make-large", ".", "12x" }, { "make-large", ".", "-3" } })
+    for (const std::vector<std::string> &args :
+        std::vector<std::vector<std::string>> { { "make-large", "." }, { "make-large", ".", "0" },
+            { "make-large", ".", "65536" }, { "make-large", ".", "12x" }, { "make-large", ".", "-3" } })
         EXPECT_EQ(runTool(dir.path(), args).status, 2) << args.back();
     EXPECT_EQ(runTool(dir.path(), { "make-large", "absent", "10" }).status, 1);
     EXPECT_TRUE(test::folderFiles(dir.path()).empty());
