@@ -131,3 +131,44 @@ TEST(SearchWordMatch, SignTable)
 
 } // namespace
 } // namespace tav
+
+namespace tav {
+namespace {
+
+// Thousands of texts, many alike ignoring case, through the growth of the list: each way
+// of adding keeps what a plain walk of the entries already there would keep.
+TEST(SearchWordMatch, ChoiceListsOfManyTextsKeepWhatAWalkWouldKeep)
+{
+    std::mt19937 rng(5);
+    const char letters[] = { 'a', 'A', 'b', 'B', '\xE9', '\xC9', ' ' };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        std::string t;
+        for (std::size_t n = rng() % 7; n > 0; --n)
+            t += letters[rng() % sizeof letters];
+        texts.push_back(t);
+    }
+    ChoiceList distinct, absent;
+    std::vector<std::string_view> distinctWalk, absentWalk;
+    auto listedIn = [](const std::vector<std::string_view> &entries, std::string_view t) {
+        return std::any_of(
+            entries.begin(), entries.end(), [t](std::string_view e) { return ansiEqualIgnoringCase(e, t); });
+    };
+    for (const std::string &t : texts) {
+        distinct.addDistinct(t);
+        if (!t.empty() && std::find(distinctWalk.begin(), distinctWalk.end(), t) == distinctWalk.end())
+            distinctWalk.push_back(t);
+        absent.addIfAbsent(t);
+        if (!t.empty() && !listedIn(absentWalk, t))
+            absentWalk.push_back(t);
+    }
+    EXPECT_EQ(distinct.entries(), distinctWalk);
+    EXPECT_EQ(absent.entries(), absentWalk);
+    for (const std::string &t : texts) {
+        EXPECT_EQ(distinct.isListed(t), !t.empty() && listedIn(distinctWalk, t)) << t;
+        EXPECT_EQ(absent.isListed(t + "x"), listedIn(absentWalk, t + "x")) << t;
+    }
+}
+
+} // namespace
+} // namespace tav
