@@ -44,36 +44,6 @@ void readRecord(std::FILE *f, std::uint32_t n, BrevetHistoryRecord &record)
     decodeHistoryRecord(bytes.data(), record);
 }
 
-// Reads many records of one open file, as the reconciliation after a load does: the
-// file's size is taken once, and a record that follows the one read last is read without
-// moving in the file. The same records as readRecord.
-class SequentialRecords
-{
-public:
-    explicit SequentialRecords(std::FILE *f)
-        : f_(f)
-        , count_(recordCount(f))
-    { }
-    void read(std::uint32_t n, BrevetHistoryRecord &record)
-    {
-        std::array<std::uint8_t, kHistoryRecordSize> bytes {};
-        bool ok = n < count_;
-        if (ok && n != next_)
-            ok = std::fseek(f_, static_cast<long>(n) * static_cast<long>(kHistoryRecordSize), SEEK_SET) == 0;
-        ok = ok && std::fread(bytes.data(), 1, bytes.size(), f_) == bytes.size();
-        next_ = ok ? n + 1 : kUnknown;
-        if (!ok)
-            bytes.fill(0);
-        decodeHistoryRecord(bytes.data(), record);
-    }
-
-private:
-    static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
-    std::FILE *f_;
-    std::uint32_t count_;
-    std::uint32_t next_ = 0; // the record the file stands at
-};
-
 // Writes record n, padding a shorter file with empty records up to it.
 bool writeRecord(std::FILE *f, std::uint32_t n, const BrevetHistoryRecord &record)
 {
