@@ -42,9 +42,19 @@ std::string cardFilePath(const QString &file)
     return QFile::encodeName(QDir::cleanPath(QFileInfo(file).absoluteFilePath())).toStdString();
 }
 
+namespace {
+
+// Set while the card file named on the command line opens: its progress window lets the
+// queued events run, the description's among them.
+bool openingArgument = false;
+
+} // namespace
+
 void openCardFileArgument(MainWindow &window, const QString &file)
 {
+    openingArgument = true;
     openCardFileAt(window.workspace(), cardFilePath(file));
+    openingArgument = false;
 }
 
 std::string alreadyRunningText(const QString &file)
@@ -111,20 +121,42 @@ QString describeScreen()
     return out;
 }
 
+namespace {
+
+bool messageBoxShown()
+{
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<const QMessageBox *>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+void describeScreenTo(const QString &describeTo)
+{
+    // The screen is described once the Open of the file named on the command line has
+    // finished, or while a message box of it waits for an answer; until then the
+    // description comes back a little later.
+    if (openingArgument && !messageBoxShown()) {
+        QTimer::singleShot(10, qApp, [describeTo] { describeScreenTo(describeTo); });
+        return;
+    }
+    QFile out(describeTo);
+    bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (written)
+        written = out.write(describeScreen().toUtf8()) >= 0;
+    out.close();
+    // Every event loop ends, a message box's own as well as the main one.
+    QApplication::exit(written && out.error() == QFileDevice::NoError ? 0 : 1);
+}
+
+} // namespace
+
 void describeScreenWhenIdle()
 {
     const QString describeTo = qEnvironmentVariable("TAVORNE_DESCRIBE_TO");
     if (describeTo.isEmpty())
         return;
-    QTimer::singleShot(0, qApp, [describeTo] {
-        QFile out(describeTo);
-        bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        if (written)
-            written = out.write(describeScreen().toUtf8()) >= 0;
-        out.close();
-        // Every event loop ends, a message box's own as well as the main one.
-        QApplication::exit(written && out.error() == QFileDevice::NoError ? 0 : 1);
-    });
+    QTimer::singleShot(0, qApp, [describeTo] { describeScreenTo(describeTo); });
 }
 
 } // namespace tav

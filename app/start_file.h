@@ -41,7 +41,9 @@ QString describeScreen();
 
 // For scripted checks of the running program: when the environment variable
 // TAVORNE_DESCRIBE_TO names a file, once the events queued so far have run (a message
-// box they open included), describeScreen is written to that file and the program ends.
+// box they open included) and the Open of a card file named on the command line has
+// finished (or shows a message box), describeScreen is written to that file and the
+// program ends.
 void describeScreenWhenIdle();
 
 } // namespace tav

@@ -1,8 +1,10 @@
 // Benchmarks of the core at 65,535 cards, each paired with a baseline that does the least
-// work the operation needs; the ratios are printed after the run. With --peak-memory the
-// program instead opens the large card file in a fresh process and prints the memory it
-// took against the size of the files.
+// work the operation needs, timed alternately; the median ratios are printed after the run.
+// With --peak-memory the program instead opens the large card file in a fresh process and
+// prints the memory it took against the size of the files; with --scaling it times the
+// open, the title search and the save at 1,000, 8,000, 32,000 and 65,535 cards.
 #include "bench/large_card_file.h"
+#include "bench/paired.h"
 
 #include "cards/card_file.h"
 #include "cards/sort_order.h"
@@ -41,21 +43,20 @@
 namespace tav::bench {
 namespace {
 
-// The title search's dialog: its OK is pressed once with the form, and only that press
-// (numbering the level and the outcome rule) is timed.
-class TimedSearchDialogs : public SearchDialogs
+// The growth of the peak resident size an open may cause, over the card file and companions.
+constexpr double kPeakMemoryLimit = 1.25;
+
+// The title search's dialog: its OK is pressed at once with the form.
+class PressingSearchDialogs : public SearchDialogs
 {
 public:
     TitleSearchForm form;
-    double seconds = 0;
     AttemptOutcome outcome = AttemptOutcome::Incomplete;
 
     bool runTitleSearch(const std::vector<std::string_view> &, const TitleSearchForm &,
         const std::function<AttemptOutcome(const TitleSearchForm &)> &ok) override
     {
-        const auto start = std::chrono::steady_clock::now();
         outcome = ok(form);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return outcome == AttemptOutcome::LevelCreated;
     }
     bool runStudentSearch(const std::vector<std::string_view> &, const std::vector<std::string_view> &,
@@ -100,7 +101,7 @@ struct Session
     test::FakePlatform platform;
     test::FakeScreen screen;
     test::FakeDialogs dialogs;
-    TimedSearchDialogs searchDialogs;
+    PressingSearchDialogs searchDialogs;
     test::FakeDialogSet fakes;
     Workspace ws;
 };
@@ -121,57 +122,45 @@ std::string readFileBytes(const std::string &path)
 
 // ------------------------------------------------------------------ open
 
-void BM_OpenCardFile(benchmark::State &state)
+// The four files' bytes read into one buffer, as little work as an open needs.
+void readAllFiles(const LargeCardFile &file, std::vector<char> &buffer)
 {
-    const LargeCardFile &file = largeFile();
-    Session s;
-    for (auto _ : state) {
-        if (!s.open(file.path)) {
-            state.SkipWithError("the large card file does not open");
-            break;
-        }
-        state.PauseTiming();
-        releaseCardList(s.ws.cards);
-        buildNewCardList(s.ws);
-        s.ws.currentPath = kNewFileName;
-        state.ResumeTiming();
+    for (const std::string &f : file.files) {
+        std::FILE *in = std::fopen(f.c_str(), "rb");
+        std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+        std::fclose(in);
+        benchmark::DoNotOptimize(n);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
+    benchmark::ClobberMemory();
 }
 
-void BM_ReadBytesBaseline(benchmark::State &state)
+void BM_OpenCardFile(benchmark::State &state)
 {
     const LargeCardFile &file = largeFile();
     std::uint64_t largest = 0;
     for (const std::string &f : file.files)
         largest = std::max<std::uint64_t>(largest, std::filesystem::file_size(f));
     std::vector<char> buffer(largest);
+    Session s;
+    PairedRounds rounds(state);
     for (auto _ : state) {
-        for (const std::string &f : file.files) {
-            std::FILE *in = std::fopen(f.c_str(), "rb");
-            std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-            std::fclose(in);
-            benchmark::DoNotOptimize(n);
+        bool opened = false;
+        const Timing op = timeOnce([&] { opened = s.open(file.path); });
+        if (!opened) {
+            state.SkipWithError("the large card file does not open");
+            break;
         }
-        benchmark::ClobberMemory();
+        releaseCardList(s.ws.cards);
+        buildNewCardList(s.ws);
+        s.ws.currentPath = kNewFileName;
+        rounds.add(op, timeOnce([&] { readAllFiles(file, buffer); }));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
+    rounds.finish();
 }
 
 // ------------------------------------------------------------------ sort
 
 void BM_RebuildSortedOrder(benchmark::State &state)
-{
-    Session s;
-    if (!s.open(largeFile().path)) {
-        state.SkipWithError("the large card file does not open");
-        return;
-    }
-    for (auto _ : state)
-        rebuildSortedOrder(s.ws);
-}
-
-void BM_StableSortBaseline(benchmark::State &state)
 {
     Session s;
     if (!s.open(largeFile().path)) {
@@ -184,17 +173,22 @@ void BM_StableSortBaseline(benchmark::State &state)
         keys.emplace_back(ansiUpper(fieldView(*c, FieldTitle)), ansiUpper(fieldView(*c, FieldIndex1)),
             ansiUpper(fieldView(*c, FieldNumber)));
     std::vector<Keys> work;
+    PairedRounds rounds(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        const Timing op = timeOnce([&] { rebuildSortedOrder(s.ws); });
         work = keys;
-        state.ResumeTiming();
-        std::stable_sort(work.begin(), work.end());
-        benchmark::DoNotOptimize(work.data());
+        rounds.add(op, timeOnce([&] {
+            std::stable_sort(work.begin(), work.end());
+            benchmark::DoNotOptimize(work.data());
+        }));
     }
+    rounds.finish();
 }
 
 // ------------------------------------------------------------------ title search
 
+// The whole command as the user waits for it: the dialog's preparation (its list of
+// titles) and the press of OK (the numbering of the level and the outcome rule).
 void BM_TitleWordSearch(benchmark::State &state)
 {
     Session s;
@@ -203,31 +197,23 @@ void BM_TitleWordSearch(benchmark::State &state)
         return;
     }
     s.searchDialogs.form = TitleSearchForm { false, true, "Lecture", {} };
+    PairedRounds rounds(state);
     for (auto _ : state) {
-        searchByTitle(s.ws);
+        const Timing op = timeOnce([&] { searchByTitle(s.ws); });
         if (s.searchDialogs.outcome != AttemptOutcome::LevelCreated) {
             state.SkipWithError("the title search found no level");
             break;
         }
-        state.SetIterationTime(s.searchDialogs.seconds);
         cancelSelections(s.ws);
+        rounds.add(op, timeOnce([&] {
+            std::uint32_t n = 0;
+            for (const CardRecord *c : s.ws.cards.sorted())
+                if (std::strstr(fieldText(*c, FieldTitle), "Lecture"))
+                    ++n;
+            benchmark::DoNotOptimize(n);
+        }));
     }
-}
-
-void BM_StrstrBaseline(benchmark::State &state)
-{
-    Session s;
-    if (!s.open(largeFile().path)) {
-        state.SkipWithError("the large card file does not open");
-        return;
-    }
-    for (auto _ : state) {
-        std::uint32_t n = 0;
-        for (const CardRecord *c : s.ws.cards.sorted())
-            if (std::strstr(fieldText(*c, FieldTitle), "Lecture"))
-                ++n;
-        benchmark::DoNotOptimize(n);
-    }
+    rounds.finish();
 }
 
 // ------------------------------------------------------------------ save
@@ -239,30 +225,31 @@ void BM_SaveCardFile(benchmark::State &state)
         state.SkipWithError("the large card file does not open");
         return;
     }
-    for (auto _ : state)
-        if (!saveCardFile(s.ws)) {
-            state.SkipWithError("the save failed");
-            break;
-        }
-}
-
-void BM_WriteBytesBaseline(benchmark::State &state)
-{
     const LargeCardFile &file = largeFile();
     std::vector<std::string> contents;
     for (std::size_t i = 0; i < 3; ++i)
         contents.push_back(readFileBytes(file.files[i]));
     const std::string folder = std::filesystem::path(file.path).parent_path().string();
+    PairedRounds rounds(state);
     for (auto _ : state) {
-        for (std::size_t i = 0; i < contents.size(); ++i) {
-            const std::string path = folder + "/baseline" + std::to_string(i);
-            std::FILE *out = std::fopen(path.c_str(), "wb");
-            std::fwrite(contents[i].data(), 1, contents[i].size(), out);
-            std::fflush(out);
-            ::fsync(fileno(out));
-            std::fclose(out);
+        bool saved = false;
+        const Timing op = timeOnce([&] { saved = saveCardFile(s.ws); });
+        if (!saved) {
+            state.SkipWithError("the save failed");
+            break;
         }
+        rounds.add(op, timeOnce([&] {
+            for (std::size_t i = 0; i < contents.size(); ++i) {
+                const std::string path = folder + "/baseline" + std::to_string(i);
+                std::FILE *out = std::fopen(path.c_str(), "wb");
+                std::fwrite(contents[i].data(), 1, contents[i].size(), out);
+                std::fflush(out);
+                ::fsync(fileno(out));
+                std::fclose(out);
+            }
+        }));
     }
+    rounds.finish();
 }
 
 // ------------------------------------------------------------------ commit
@@ -283,102 +270,110 @@ void BM_CommitTitleEdit(benchmark::State &state)
     s.ws.cards.currentCard = card;
     refreshEntryView(s.ws);
     bool flip = false;
+    PairedRounds rounds(state);
     for (auto _ : state) {
         s.ws.entry.edits[FieldTitle] = flip ? "Zythologie pratique" : "Zythologie th\xE9orique";
         s.ws.entry.editModified[FieldTitle] = true;
         flip = !flip;
-        if (!commitEdits(s.ws)) {
+        bool moved = false;
+        const Timing op = timeOnce([&] { moved = commitEdits(s.ws); });
+        if (!moved) {
             state.SkipWithError("the commit did not re-place the card");
             break;
         }
+        rounds.add(op, timeOnce([&] {
+            std::uint16_t rank = 0;
+            unsigned sum = 0;
+            for (CardRecord *c : s.ws.cards.sorted()) {
+                sum += static_cast<unsigned char>(*fieldText(*c, FieldTitle));
+                c->levelRank[0] = ++rank;
+            }
+            benchmark::DoNotOptimize(sum);
+            benchmark::ClobberMemory();
+        }));
     }
+    rounds.finish();
     // The card sits between its neighbours of the order (only titles starting with an
-    // accented capital sort after it).
+    // accented capital sort after it), and the ranks follow the sorted order.
     const CardRecord *c = s.ws.cards.currentCard;
     if ((CardList::previousSorted(c) && compareKeys(s.ws.cards, *CardList::previousSorted(c), *c, 1) > 0)
         || (CardList::nextSorted(c) && compareKeys(s.ws.cards, *c, *CardList::nextSorted(c), 1) > 0))
         state.SkipWithError("the edited card is not at its place in the sorted order");
-}
-
-void BM_WalkBaseline(benchmark::State &state)
-{
-    Session s;
-    if (!s.open(largeFile().path)) {
-        state.SkipWithError("the large card file does not open");
-        return;
-    }
-    for (auto _ : state) {
-        std::uint16_t rank = 0;
-        unsigned sum = 0;
-        for (CardRecord *c : s.ws.cards.sorted()) {
-            sum += static_cast<unsigned char>(*fieldText(*c, FieldTitle));
-            c->levelRank[0] = ++rank;
+    std::uint16_t rank = 0;
+    for (const CardRecord *x : s.ws.cards.sorted())
+        if (x->levelRank[0] != ++rank) {
+            state.SkipWithError("the ranks do not follow the sorted order");
+            break;
         }
-        benchmark::DoNotOptimize(sum);
-        benchmark::ClobberMemory();
-    }
 }
 
-BENCHMARK(BM_OpenCardFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ReadBytesBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RebuildSortedOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_StableSortBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_TitleWordSearch)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_StrstrBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SaveCardFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_WriteBytesBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CommitTitleEdit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_WalkBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+const bool kRegistered = [] {
+    registerPair("BM_OpenCardFile", BM_OpenCardFile, "read the bytes", 2);
+    registerPair("BM_RebuildSortedOrder", BM_RebuildSortedOrder, "std::stable_sort", 0.5);
+    registerPair("BM_TitleWordSearch", BM_TitleWordSearch, "strstr walk", 1.5);
+    registerPair("BM_SaveCardFile", BM_SaveCardFile, "write the bytes", 1.2);
+    registerPair("BM_CommitTitleEdit", BM_CommitTitleEdit, "one walk", 1.5);
+    return true;
+}();
 
-// The console report, then each benchmark's time over its baseline's.
+std::map<std::string, PairLimit> &pairLimits()
+{
+    static std::map<std::string, PairLimit> limits;
+    return limits;
+}
+
+// The console report, then each benchmark's median ratio to its baseline.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run &r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration)
+                continue;
+            std::string name = r.benchmark_name();
+            name = name.substr(0, name.find('/'));
+            auto counter = [&r](const char *n) {
+                auto it = r.counters.find(n);
+                return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
+            };
+            if (pairLimits().count(name))
+                rows_.push_back({ name, counter("op_ms"), counter("base_ms"), counter("ratio"),
+                    counter("cpu_ratio"), counter("rounds") });
+        }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        static const std::tuple<const char *, const char *, double> kPairs[] = {
-            { "BM_OpenCardFile", "BM_ReadBytesBaseline", 4 },
-            { "BM_RebuildSortedOrder", "BM_StableSortBaseline", 2 },
-            { "BM_TitleWordSearch/min_time:2.000/manual_time", "BM_StrstrBaseline", 3 },
-            { "BM_SaveCardFile", "BM_WriteBytesBaseline", 2 },
-            { "BM_CommitTitleEdit", "BM_WalkBaseline", 5 },
-            { "BM_ChartCompositionLevel1", "BM_CoteWalkBaseline", 3 },
-            { "BM_ChartCompositionLevel2", "BM_CoteWalkBaseline", 3 },
-            { "BM_OffererSearchWithLinks/min_time:2.000/manual_time", "BM_OffererNamesWalkBaseline", 3 },
-            { "BM_CotationSearch/min_time:2.000/manual_time", "BM_CotationBaseline", 3 },
-            { "BM_CriteriaSearch/min_time:2.000/manual_time", "BM_CriteriaBaseline", 3 },
-            { "BM_GroupTitleScan", "BM_GroupReadBaseline", 3 },
-        };
-        std::printf("\n%-24s %-24s %8s %8s\n", "benchmark", "baseline", "ratio", "limit");
-        for (const auto &[measured, baseline, limit] : kPairs) {
-            const double a = find(measured), b = find(baseline);
-            if (a <= 0 || b <= 0)
-                continue;
-            std::string name = measured;
-            name = name.substr(0, name.find('/'));
-            std::printf("%-24s %-24s %8.2f %8.0f %s\n", name.c_str(), baseline, a / b, limit,
-                a / b <= limit ? "ok" : "OVER");
+        std::printf("\nmedians of the rounds (operation and baseline timed alternately)\n");
+        std::printf("%-26s %-22s %9s %9s %7s %9s %6s %6s\n", "benchmark", "baseline", "op ms", "base ms",
+            "ratio", "cpu ratio", "limit", "rounds");
+        for (const Row &row : rows_) {
+            const PairLimit &l = pairLimits().at(row.name);
+            std::printf("%-26s %-22s %9.2f %9.2f %7.2f %9.2f %6.2f %6.0f %s\n", row.name.c_str(), l.baseline,
+                row.op, row.base, row.ratio, row.cpuRatio, l.limit, row.rounds,
+                row.ratio <= l.limit ? "ok" : "OVER");
         }
     }
 
 private:
-    double find(const std::string &prefix) const
+    struct Row
     {
-        for (const auto &[name, t] : times_)
-            if (name == prefix || name.rfind(prefix + "/", 0) == 0)
-                return t;
-        return 0;
-    }
-    std::map<std::string, double> times_;
+        std::string name;
+        double op, base, ratio, cpuRatio, rounds;
+    };
+    std::vector<Row> rows_;
 };
+
+} // namespace
+
+void registerPairLimit(const std::string &benchmark, const char *baseline, double limit)
+{
+    pairLimits()[benchmark] = PairLimit { baseline, limit };
+}
+
+namespace {
 
 long statusKilobytes(const char *field)
 {
@@ -436,8 +431,77 @@ int peakMemory(const char *self)
         file.cardFileBytes / 1e6, file.bytes / 1e6);
     std::printf("peak resident size before the open %.1f MB, after %.1f MB (resident now %.1f MB)\n",
         before / 1024.0 * 1.024, after / 1024.0 * 1.024, rss / 1024.0 * 1.024);
+    const double ratio = peak / static_cast<double>(file.cardFileBytes);
     std::printf("growth of the peak: %.1f MB = %.2f x the card file and companions, %.2f x all its files\n",
-        peak / 1e6, peak / static_cast<double>(file.cardFileBytes), peak / static_cast<double>(file.bytes));
+        peak / 1e6, ratio, peak / static_cast<double>(file.bytes));
+    std::printf("limit %.2f x the card file and companions: %s\n", kPeakMemoryLimit,
+        ratio <= kPeakMemoryLimit ? "ok" : "OVER");
+    return 0;
+}
+
+// The median of the times of `rounds` calls of `f`, in milliseconds.
+template <typename F> double medianMilliseconds(int rounds, F &&f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < rounds; ++i)
+        t.push_back(timeOnce(f).wall * 1e3);
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// Open, title search (the whole command) and save at several sizes of the large card file,
+// each the median of seven runs, beside reading and writing the same bytes.
+int scaling()
+{
+    std::printf("%8s %10s %10s %14s %12s %10s %10s\n", "cards", "open ms", "read ms", "first search",
+        "search ms", "save ms", "write ms");
+    for (std::uint32_t count : { 1000u, 8000u, 32000u, kLargeCardCount }) {
+        test::TempDir folder;
+        const LargeCardFile file = makeLargeCardFile(folder.path().string(), count);
+        std::uint64_t largest = 0;
+        for (const std::string &f : file.files)
+            largest = std::max<std::uint64_t>(largest, std::filesystem::file_size(f));
+        std::vector<char> buffer(largest);
+        Session s;
+        const double open = medianMilliseconds(7, [&] {
+            s.ws.cards = CardList();
+            buildNewCardList(s.ws);
+            s.ws.currentPath = kNewFileName;
+            s.platform.openPaths.push_back(file.path);
+            openCardFile(s.ws);
+        });
+        if (s.ws.cards.cardCount != count) {
+            std::fprintf(stderr, "the card file of %u cards does not open\n", count);
+            return 1;
+        }
+        const double read = medianMilliseconds(7, [&] { readAllFiles(file, buffer); });
+        s.searchDialogs.form = TitleSearchForm { false, true, "Lecture", {} };
+        // The first search after the open makes the dialog's list of titles; the next ones keep it.
+        const double first = medianMilliseconds(1, [&] {
+            searchByTitle(s.ws);
+            cancelSelections(s.ws);
+        });
+        const double search = medianMilliseconds(7, [&] {
+            searchByTitle(s.ws);
+            cancelSelections(s.ws);
+        });
+        std::vector<std::string> contents;
+        for (std::size_t i = 0; i < 3; ++i)
+            contents.push_back(readFileBytes(file.files[i]));
+        const double save = medianMilliseconds(7, [&] { saveCardFile(s.ws); });
+        const double write = medianMilliseconds(7, [&] {
+            for (std::size_t i = 0; i < contents.size(); ++i) {
+                const std::string path = folder.path().string() + "/baseline" + std::to_string(i);
+                std::FILE *out = std::fopen(path.c_str(), "wb");
+                std::fwrite(contents[i].data(), 1, contents[i].size(), out);
+                std::fflush(out);
+                ::fsync(fileno(out));
+                std::fclose(out);
+            }
+        });
+        std::printf(
+            "%8u %10.2f %10.2f %14.2f %12.2f %10.2f %10.2f\n", count, open, read, first, search, save, write);
+    }
     return 0;
 }
 
@@ -450,6 +514,8 @@ int main(int argc, char **argv)
         return tav::bench::openAndReport(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "--peak-memory") == 0)
         return tav::bench::peakMemory("/proc/self/exe");
+    if (argc == 2 && std::strcmp(argv[1], "--scaling") == 0)
+        return tav::bench::scaling();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

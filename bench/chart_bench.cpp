@@ -1,6 +1,7 @@
 // The composition of the large card file, at level 1 and at level 2 of one category,
 // beside a walk of the cards in sorted order that reads each card's Cote.
 #include "bench/large_card_file.h"
+#include "bench/paired.h"
 
 #include "charts/composition_chart.h"
 #include "session/chart_commands.h"
@@ -58,6 +59,17 @@ ChartSession &session()
     return s;
 }
 
+// A walk of the sorted order reading each card's Cote.
+void coteWalk(const ChartSession &s)
+{
+    unsigned sum = 0;
+    for (const CardRecord *c : s.ws.cards.sorted()) {
+        const std::string_view cote = fieldView(*c, FieldClassCode);
+        sum += cote.size() > 2 ? static_cast<unsigned char>(cote[2]) : 0;
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
 void BM_ChartCompositionLevel1(benchmark::State &state)
 {
     ChartSession &s = session();
@@ -66,12 +78,17 @@ void BM_ChartCompositionLevel1(benchmark::State &state)
         return;
     }
     std::uint32_t total = 0;
+    PairedRounds rounds(state);
     for (auto _ : state) {
-        CollectionChart chart;
-        chart.setupChart(chartSource(s.ws));
-        total = chart.total;
-        chart.closeChart(s.ws.charts);
+        const Timing op = timeOnce([&] {
+            CollectionChart chart;
+            chart.setupChart(chartSource(s.ws));
+            total = chart.total;
+            chart.closeChart(s.ws.charts);
+        });
+        rounds.add(op, timeOnce([&] { coteWalk(s); }));
     }
+    rounds.finish();
     if (total != kLargeCardCount)
         state.SkipWithError("not every card was counted");
 }
@@ -87,39 +104,29 @@ void BM_ChartCompositionLevel2(benchmark::State &state)
     parent.depth = 1;
     parent.chooseCategory("C Section C");
     std::uint32_t total = 0;
+    PairedRounds rounds(state);
     for (auto _ : state) {
-        // The level 1 chart is open while its category C is developed.
-        s.ws.charts.chartLevel = 1;
-        CollectionChart chart(&parent);
-        chart.setupChart(chartSource(s.ws));
-        total = chart.total;
-        chart.closeChart(s.ws.charts);
+        const Timing op = timeOnce([&] {
+            // The level 1 chart is open while its category C is developed.
+            s.ws.charts.chartLevel = 1;
+            CollectionChart chart(&parent);
+            chart.setupChart(chartSource(s.ws));
+            total = chart.total;
+            chart.closeChart(s.ws.charts);
+        });
+        rounds.add(op, timeOnce([&] { coteWalk(s); }));
     }
+    rounds.finish();
     s.ws.charts.chartLevel = 0;
     if (total == 0 || total >= kLargeCardCount)
         state.SkipWithError("the development did not count one category");
 }
 
-void BM_CoteWalkBaseline(benchmark::State &state)
-{
-    ChartSession &s = session();
-    if (!s.ok) {
-        state.SkipWithError("the large card file does not open");
-        return;
-    }
-    for (auto _ : state) {
-        unsigned sum = 0;
-        for (const CardRecord *c : s.ws.cards.sorted()) {
-            const std::string_view cote = fieldView(*c, FieldClassCode);
-            sum += cote.size() > 2 ? static_cast<unsigned char>(cote[2]) : 0;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-}
-
-BENCHMARK(BM_ChartCompositionLevel1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ChartCompositionLevel2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CoteWalkBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+const bool kRegistered = [] {
+    registerPair("BM_ChartCompositionLevel1", BM_ChartCompositionLevel1, "Cote walk", 3);
+    registerPair("BM_ChartCompositionLevel2", BM_ChartCompositionLevel2, "Cote walk", 3);
+    return true;
+}();
 
 } // namespace
 } // namespace tav::bench

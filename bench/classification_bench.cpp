@@ -2,6 +2,7 @@
 // beside a baseline that walks the cards of the level reading the same fields. Only the
 // press of OK is timed (numbering the level and the outcome rule), as for the title search.
 #include "bench/large_card_file.h"
+#include "bench/paired.h"
 
 #include "search/cotation_search.h"
 #include "search/search_dialogs.h"
@@ -18,14 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 
 namespace tav::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Presses OK once with the form given and times that press.
 class TimedDialogs : public SearchDialogs
@@ -33,7 +31,7 @@ class TimedDialogs : public SearchDialogs
 public:
     CotationSearchForm cotation;
     CriteriaSearchForm criteria;
-    double seconds = 0;
+    Timing press;
     AttemptOutcome outcome = AttemptOutcome::Incomplete;
 
     bool runTitleSearch(const std::vector<std::string_view> &, const TitleSearchForm &,
@@ -68,9 +66,7 @@ public:
 private:
     template <typename Press> bool timed(Press press)
     {
-        const auto start = Clock::now();
-        outcome = press();
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        this->press = timeOnce([&] { outcome = press(); });
         return outcome == AttemptOutcome::LevelCreated;
     }
 };
@@ -116,29 +112,25 @@ void BM_CotationSearch(benchmark::State &state)
         return;
     }
     o.searchDialogs.cotation = { kWord, "3" };
+    PairedRounds rounds(state);
     for (auto _ : state) {
         searchByCotation(o.ws);
         if (o.searchDialogs.outcome != AttemptOutcome::LevelCreated) {
             state.SkipWithError("the cotation search found no level");
             break;
         }
-        state.SetIterationTime(o.searchDialogs.seconds);
         cancelSelections(o.ws);
+        rounds.add(o.searchDialogs.press, timeOnce([&] {
+            std::uint32_t n = 0;
+            for (const CardRecord *c : o.ws.cards.sorted()) {
+                const char *cote = fieldText(*c, FieldClassCode);
+                if (cote[0] && cote[1] && cote[kStart] == kWord[0])
+                    ++n;
+            }
+            benchmark::DoNotOptimize(n);
+        }));
     }
-}
-
-void BM_CotationBaseline(benchmark::State &state)
-{
-    Opened &o = opened();
-    for (auto _ : state) {
-        std::uint32_t n = 0;
-        for (const CardRecord *c : o.ws.cards.sorted()) {
-            const char *cote = fieldText(*c, FieldClassCode);
-            if (std::strlen(cote) >= kStart && std::strncmp(cote + kStart, kWord, 1) == 0)
-                ++n;
-        }
-        benchmark::DoNotOptimize(n);
-    }
+    rounds.finish();
 }
 
 // Index1 " =" the first card's value and Créateur " #" the first card's creator.
@@ -154,36 +146,33 @@ void BM_CriteriaSearch(benchmark::State &state)
     form.values[1] = std::string(fieldView(first, FieldIndex1));
     form.values[5] = std::string(fieldView(first, FieldCreator));
     form.signs[5] = 1;
+    const std::string index1 = form.values[1];
+    const std::string creator = form.values[5];
+    PairedRounds rounds(state);
     for (auto _ : state) {
         searchByCriteria(o.ws);
         if (o.searchDialogs.outcome != AttemptOutcome::LevelCreated) {
             state.SkipWithError("the criteria search found no level");
             break;
         }
-        state.SetIterationTime(o.searchDialogs.seconds);
         cancelSelections(o.ws);
+        rounds.add(o.searchDialogs.press, timeOnce([&] {
+            std::uint32_t n = 0;
+            for (const CardRecord *c : o.ws.cards.sorted())
+                if (std::strcmp(fieldText(*c, FieldIndex1), index1.c_str()) == 0
+                    && std::strcmp(fieldText(*c, FieldCreator), creator.c_str()) != 0)
+                    ++n;
+            benchmark::DoNotOptimize(n);
+        }));
     }
+    rounds.finish();
 }
 
-void BM_CriteriaBaseline(benchmark::State &state)
-{
-    Opened &o = opened();
-    const std::string index1(fieldView(*o.ws.cards.firstCard(), FieldIndex1));
-    const std::string creator(fieldView(*o.ws.cards.firstCard(), FieldCreator));
-    for (auto _ : state) {
-        std::uint32_t n = 0;
-        for (const CardRecord *c : o.ws.cards.sorted())
-            if (std::strcmp(fieldText(*c, FieldIndex1), index1.c_str()) == 0
-                && std::strcmp(fieldText(*c, FieldCreator), creator.c_str()) != 0)
-                ++n;
-        benchmark::DoNotOptimize(n);
-    }
-}
-
-BENCHMARK(BM_CotationSearch)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_CotationBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CriteriaSearch)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_CriteriaBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+const bool kRegistered = [] {
+    registerPair("BM_CotationSearch", BM_CotationSearch, "Cote walk", 3);
+    registerPair("BM_CriteriaSearch", BM_CriteriaSearch, "two fields compared", 3);
+    return true;
+}();
 
 } // namespace
 } // namespace tav::bench

@@ -3,6 +3,7 @@
 // occurs), so that every card of every file is read, beside a baseline that reads the same
 // files' bytes and does nothing with them.
 #include "bench/large_card_file.h"
+#include "bench/paired.h"
 
 #include "groups/group_scan.h"
 #include "session/group_commands.h"
@@ -67,35 +68,32 @@ void BM_GroupTitleScan(benchmark::State &state)
         state.SkipWithError("the criteria were refused");
         return;
     }
+    std::vector<char> buffer(std::filesystem::file_size(g.paths.front()));
+    PairedRounds rounds(state);
     for (auto _ : state) {
-        scanGroup(ws);
+        const Timing op = timeOnce([&] { scanGroup(ws); });
         for (ScanOutcome o : ws.groups.outcomes)
             if (o != ScanOutcome::NotFound) {
                 state.SkipWithError("a card file was not read through");
                 return;
             }
+        rounds.add(op, timeOnce([&] {
+            for (const std::string &p : g.paths) {
+                std::FILE *in = std::fopen(p.c_str(), "rb");
+                std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+                std::fclose(in);
+                benchmark::DoNotOptimize(n);
+            }
+            benchmark::ClobberMemory();
+        }));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g.bytes));
+    rounds.finish();
 }
 
-void BM_GroupReadBaseline(benchmark::State &state)
-{
-    const Group &g = group();
-    std::vector<char> buffer(std::filesystem::file_size(g.paths.front()));
-    for (auto _ : state) {
-        for (const std::string &p : g.paths) {
-            std::FILE *in = std::fopen(p.c_str(), "rb");
-            std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-            std::fclose(in);
-            benchmark::DoNotOptimize(n);
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g.bytes));
-}
-
-BENCHMARK(BM_GroupTitleScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_GroupReadBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+const bool kRegistered = [] {
+    registerPair("BM_GroupTitleScan", BM_GroupTitleScan, "read the bytes", 3);
+    return true;
+}();
 
 } // namespace
 } // namespace tav::bench

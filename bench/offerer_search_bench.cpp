@@ -1,7 +1,9 @@
 // The search by one offerer with its links on the 65,535-card file, with a bank of 3,000
 // offerers (the file's 400 and others) and 6,000 links, beside a baseline that walks the
-// cards of the level reading their offerers' names.
+// cards of the level comparing their offerers with the file offerers of those names,
+// resolved once as the search does.
 #include "bench/large_card_file.h"
+#include "bench/paired.h"
 
 #include "banks/card_offerers.h"
 #include "banks/offerer_bank.h"
@@ -20,7 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@ class TimedOffererDialogs : public OffererDialogs
 public:
     OffererSearchForm form;
     double seconds = 0;
+    double cpuSeconds = 0;
     AttemptOutcome outcome = AttemptOutcome::Incomplete;
 
     std::optional<CardOfferersChoice> runCardOfferers(
@@ -65,9 +68,9 @@ public:
         const std::function<AttemptOutcome(const OffererSearchForm &)> &ok,
         const std::function<void(const std::string &)> &) override
     {
-        const auto start = std::chrono::steady_clock::now();
-        outcome = ok(form);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const Timing t = timeOnce([&] { outcome = ok(form); });
+        seconds = t.wall;
+        cpuSeconds = t.cpu;
         return outcome == AttemptOutcome::LevelCreated;
     }
 };
@@ -111,6 +114,7 @@ struct OffererSession
     }
 };
 
+// Only the press of OK is timed (its entries, the numbering and the outcome rule).
 void BM_OffererSearchWithLinks(benchmark::State &state)
 {
     OffererSession s;
@@ -118,45 +122,44 @@ void BM_OffererSearchWithLinks(benchmark::State &state)
         state.SkipWithError("the large card file does not open");
         return;
     }
+    // The file offerers of the names searched, resolved once.
+    std::vector<const FileOfferer *> wanted;
+    for (const FileOfferer *o : s.ws.cards.offerers())
+        for (const std::string &name : s.names)
+            if (fixedText(o->name) == name)
+                wanted.push_back(o);
+    PairedRounds rounds(state);
     for (auto _ : state) {
         searchByOfferers(s.ws);
         if (s.offererDialogs.outcome != AttemptOutcome::LevelCreated) {
             state.SkipWithError("the offerer search found no level");
             break;
         }
-        state.SetIterationTime(s.offererDialogs.seconds);
+        Timing op;
+        op.wall = s.offererDialogs.seconds;
+        op.cpu = s.offererDialogs.cpuSeconds;
         cancelSelections(s.ws);
-    }
-}
-
-void BM_OffererNamesWalkBaseline(benchmark::State &state)
-{
-    OffererSession s;
-    if (!s.open()) {
-        state.SkipWithError("the large card file does not open");
-        return;
-    }
-    for (auto _ : state) {
-        std::uint32_t n = 0;
-        for (const CardRecord *c : s.ws.cards.sorted()) {
-            bool found = false;
-            for (const CardOffererLink *l : CardList::linksOf(*c)) {
-                if (found)
-                    break;
-                for (const std::string &name : s.names)
-                    if (std::strcmp(l->offerer->name.data(), name.c_str()) == 0) {
+        rounds.add(op, timeOnce([&] {
+            std::uint32_t n = 0;
+            for (const CardRecord *c : s.ws.cards.sorted()) {
+                bool found = false;
+                for (const CardOffererLink *l : CardList::linksOf(*c))
+                    if (std::find(wanted.begin(), wanted.end(), l->offerer) != wanted.end()) {
                         found = true;
                         break;
                     }
+                n += found;
             }
-            n += found;
-        }
-        benchmark::DoNotOptimize(n);
+            benchmark::DoNotOptimize(n);
+        }));
     }
+    rounds.finish();
 }
 
-BENCHMARK(BM_OffererSearchWithLinks)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_OffererNamesWalkBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+const bool kRegistered = [] {
+    registerPair("BM_OffererSearchWithLinks", BM_OffererSearchWithLinks, "offerers compared", 3);
+    return true;
+}();
 
 } // namespace
 } // namespace tav::bench

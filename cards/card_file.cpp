@@ -14,7 +14,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace tav {
@@ -100,43 +99,61 @@ std::vector<CardOffererLink *> readLinks(const std::vector<std::uint8_t> &bytes,
 
 // Gives each link its card (by fileRecordNo) and its offerer (by number), drops the links
 // that name neither, and chains the rest with the links of one card contiguous, in the
-// order of their first appearance.
+// order of their first appearance. Both numbers are 16-bit, so they index vectors; a
+// number held by two cards or two offerers names the first of them.
 void attachLinks(CardList &list, std::vector<CardOffererLink *> links, Progress &progress)
 {
     if (links.empty())
         return;
     progress.startProgress("Régénération de l'index des offreurs", links.back()->linkNo);
 
-    std::unordered_map<std::uint16_t, CardRecord *> cardByNo;
+    constexpr std::size_t kNumbers = 0x10000;
+    std::vector<CardRecord *> cardByNo(kNumbers, nullptr);
     for (CardRecord *c : list.cards())
-        cardByNo.emplace(c->fileRecordNo, c);
-    std::unordered_map<std::uint16_t, FileOfferer *> offererByNo;
+        if (!cardByNo[c->fileRecordNo])
+            cardByNo[c->fileRecordNo] = c;
+    std::vector<FileOfferer *> offererByNo(kNumbers, nullptr);
     for (FileOfferer *o : list.offerers())
-        offererByNo.emplace(o->number, o);
+        if (!offererByNo[o->number])
+            offererByNo[o->number] = o;
 
-    std::vector<CardRecord *> cardsInOrder;
-    std::unordered_map<CardRecord *, std::vector<CardOffererLink *>> runs;
-    for (CardOffererLink *l : links) {
+    // Each card met gets the number of its run (in the order of first appearance); the
+    // links are then placed run after run, each run in chain order.
+    constexpr std::uint32_t kNoRun = 0xFFFFFFFF;
+    std::vector<std::uint32_t> runOfCard(kNumbers, kNoRun);
+    std::vector<std::uint32_t> runSize;
+    std::vector<std::uint32_t> runOfLink(links.size(), kNoRun);
+    for (std::size_t i = 0; i < links.size(); ++i) {
         progress.stepProgress();
-        auto card = cardByNo.find(l->cardNo);
-        auto offerer = offererByNo.find(l->offererNo);
-        if (card == cardByNo.end() || offerer == offererByNo.end()) {
+        CardOffererLink *l = links[i];
+        CardRecord *card = cardByNo[l->cardNo];
+        FileOfferer *offerer = offererByNo[l->offererNo];
+        if (!card || !offerer) {
             delete l;
+            links[i] = nullptr;
             continue;
         }
-        l->card = card->second;
-        l->offerer = offerer->second;
-        auto &run = runs[l->card];
-        if (run.empty())
-            cardsInOrder.push_back(l->card);
-        run.push_back(l);
+        l->card = card;
+        l->offerer = offerer;
+        std::uint32_t &run = runOfCard[l->cardNo];
+        if (run == kNoRun) {
+            run = static_cast<std::uint32_t>(runSize.size());
+            runSize.push_back(0);
+        }
+        ++runSize[run];
+        runOfLink[i] = run;
     }
-
-    for (CardRecord *c : cardsInOrder) {
-        auto &run = runs[c];
-        c->offererLinks = run.front();
-        for (CardOffererLink *l : run)
-            list.appendLink(std::unique_ptr<CardOffererLink>(l));
+    std::vector<std::uint32_t> runStart(runSize.size() + 1, 0);
+    for (std::size_t r = 0; r < runSize.size(); ++r)
+        runStart[r + 1] = runStart[r] + runSize[r];
+    std::vector<CardOffererLink *> chain(runStart.back());
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (links[i])
+            chain[runStart[runOfLink[i]]++] = links[i];
+    for (CardOffererLink *l : chain) {
+        if (!l->card->offererLinks)
+            l->card->offererLinks = l;
+        list.appendLink(std::unique_ptr<CardOffererLink>(l));
     }
 }
 
@@ -251,9 +268,9 @@ CardFileRead readCardFile(
         progress.open(path);
         progress.startProgress("Chargement du fichier", static_cast<std::uint32_t>(records));
     }
+    // Each record is decoded where it lies in the block, straight into its card.
     constexpr std::size_t kBlockRecords = 160;
     std::vector<std::uint8_t> block(kBlockRecords * kRecordSize);
-    RecordImage image;
     for (std::size_t r = 0; r < records;) {
         const std::size_t n = std::min(kBlockRecords, records - r);
         // A file that shrinks or fails while it is read is not loaded.
@@ -263,10 +280,12 @@ CardFileRead readCardFile(
             return CardFileRead::ReadError;
         }
         for (std::size_t i = 0; i < n; ++i, ++r) {
-            std::copy_n(block.data() + i * kRecordSize, kRecordSize, image.begin());
+            const std::uint8_t *image = block.data() + i * kRecordSize;
             if (r == 0) {
+                RecordImage header;
+                std::copy_n(image, kRecordSize, header.begin());
                 list.header = std::make_unique<HeaderRecord>();
-                decodeHeader(image, *list.header);
+                decodeHeader(header, *list.header);
             } else {
                 auto card = std::make_unique<CardRecord>();
                 decodeCard(image, *card);

@@ -10,6 +10,12 @@
 
 namespace tav {
 
+void CardList::markChanged()
+{
+    static std::uint64_t lastStamp = 0;
+    stamp_ = ++lastStamp;
+}
+
 CardList::CardList(CardList &&other) noexcept
 {
     *this = std::move(other);
@@ -33,6 +39,8 @@ CardList &CardList::operator=(CardList &&other) noexcept
         lastOfferer_ = std::exchange(other.lastOfferer_, nullptr);
         firstLink_ = std::exchange(other.firstLink_, nullptr);
         lastLink_ = std::exchange(other.lastLink_, nullptr);
+        markChanged();
+        other.markChanged();
     }
     return *this;
 }
@@ -57,6 +65,7 @@ bool CardList::isSorted(const CardRecord *card) const
 
 CardRecord *CardList::append(std::unique_ptr<CardRecord> owned)
 {
+    markChanged();
     CardRecord *card = owned.release();
     card->next_ = nullptr;
     card->prev_ = last_;
@@ -68,6 +77,7 @@ CardRecord *CardList::append(std::unique_ptr<CardRecord> owned)
 
 std::unique_ptr<CardRecord> CardList::take(CardRecord *card)
 {
+    markChanged();
     unlinkSorted(card);
     if (sortedHead_ == card)
         sortedHead_ = nullptr;
@@ -81,22 +91,12 @@ std::unique_ptr<CardRecord> CardList::take(CardRecord *card)
 
 void CardList::setSortedOrder(const std::vector<CardRecord *> &order)
 {
-    // A card left out of the vector is left out of the order.
-    for (CardRecord *c = first_; c; c = c->next_)
-        c->sortedPrev_ = c->sortedNext_ = nullptr;
-    sortedHead_ = order.empty() ? nullptr : order.front();
-    CardRecord *prev = nullptr;
-    for (CardRecord *c : order) {
-        c->sortedPrev_ = prev;
-        c->sortedNext_ = nullptr;
-        if (prev)
-            prev->sortedNext_ = c;
-        prev = c;
-    }
+    setSortedOrder(order, [](CardRecord *) {});
 }
 
 void CardList::sortAsFileOrder()
 {
+    markChanged();
     sortedHead_ = first_;
     for (CardRecord *c = first_; c; c = c->next_) {
         c->sortedPrev_ = c->prev_;
@@ -106,6 +106,7 @@ void CardList::sortAsFileOrder()
 
 void CardList::insertSortedAfter(CardRecord *card, CardRecord *previous)
 {
+    markChanged();
     card->sortedPrev_ = previous;
     CardRecord *following = previous ? previous->sortedNext_ : sortedHead_;
     card->sortedNext_ = following;
@@ -118,6 +119,7 @@ void CardList::unlinkSorted(CardRecord *card)
 {
     if (!card->sortedPrev_ && !card->sortedNext_)
         return;
+    markChanged();
     if (card->sortedPrev_)
         card->sortedPrev_->sortedNext_ = card->sortedNext_;
     if (card->sortedNext_)
@@ -234,6 +236,7 @@ void CardList::eraseCardLinks(CardRecord &card, const std::function<bool(const C
 
 std::uint32_t CardList::clear()
 {
+    markChanged();
     std::uint32_t freed = header ? 1 : 0;
     header.reset();
     for (CardRecord *c = first_; c;) {

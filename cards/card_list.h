@@ -71,7 +71,7 @@ public:
     using Links = ChainRange<CardOffererLink, CardOffererLink, &CardOffererLink::next_>;
     using ConstLinks = ChainRange<const CardOffererLink, CardOffererLink, &CardOffererLink::next_>;
 
-    CardList() = default;
+    CardList() { markChanged(); }
     CardList(const CardList &) = delete;
     CardList &operator=(const CardList &) = delete;
     CardList(CardList &&other) noexcept;
@@ -80,6 +80,14 @@ public:
 
     std::unique_ptr<HeaderRecord> header;
     CardRecord *currentCard = nullptr;
+
+    // A number that changes at every change of the cards and of their two orders (never
+    // the same for two lists): what is worked out from the cards may be kept while it
+    // stays the same. The list's own operations change it; the callers that change a
+    // card's texts in place say so with markChanged. The selections are not part of it.
+    std::uint64_t changeStamp() const { return stamp_; }
+    void markChanged();
+
     std::uint32_t cardCount = 0;
     int currentLevel = 0;
     std::array<std::uint32_t, kLevelCount> levelCount {};
@@ -122,6 +130,9 @@ public:
     // Sets the whole sorted order from a vector of the list's cards, in one call; the cards
     // the vector leaves out are out of the sorted order.
     void setSortedOrder(const std::vector<CardRecord *> &order);
+    // The same, calling `each` on every card of the vector in its order once the card is
+    // linked after the ones before it.
+    template <typename Each> void setSortedOrder(const std::vector<CardRecord *> &order, Each &&each);
     // The sorted order made the file order.
     void sortAsFileOrder();
     // Puts a card that is not in the sorted order just after `previous` (first when
@@ -156,6 +167,7 @@ public:
     std::uint32_t clear();
 
 private:
+    std::uint64_t stamp_ = 0;
     CardRecord *first_ = nullptr;
     CardRecord *last_ = nullptr;
     CardRecord *sortedHead_ = nullptr;
@@ -164,6 +176,24 @@ private:
     CardOffererLink *firstLink_ = nullptr;
     CardOffererLink *lastLink_ = nullptr;
 };
+
+template <typename Each> void CardList::setSortedOrder(const std::vector<CardRecord *> &order, Each &&each)
+{
+    markChanged();
+    // A card left out of the vector is left out of the order.
+    for (CardRecord *c = first_; c; c = c->next_)
+        c->sortedPrev_ = c->sortedNext_ = nullptr;
+    sortedHead_ = order.empty() ? nullptr : order.front();
+    CardRecord *prev = nullptr;
+    for (CardRecord *c : order) {
+        c->sortedPrev_ = prev;
+        c->sortedNext_ = nullptr;
+        if (prev)
+            prev->sortedNext_ = c;
+        prev = c;
+        each(c);
+    }
+}
 
 // The cards of the sorted order that belong to one level (level 0 holds every card).
 template <typename V> class LevelRange

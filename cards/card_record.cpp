@@ -21,6 +21,15 @@ constexpr std::array<std::uint16_t, kFieldCount + 1> makeOffsets()
 constexpr auto kFieldOffsets = makeOffsets();
 static_assert(kFieldOffsets[13] + kFieldSizes[13] == kTextAreaOffset + kTextAreaSize);
 
+constexpr bool textOffsetsMatch()
+{
+    for (int i = 1; i <= kFieldCount; ++i)
+        if (kTextOffsets[static_cast<std::size_t>(i)] != kFieldOffsets[i] - kTextAreaOffset)
+            return false;
+    return true;
+}
+static_assert(textOffsetsMatch());
+
 } // namespace
 
 std::uint16_t fieldSize(int i)
@@ -32,31 +41,15 @@ std::uint16_t fieldOffset(int i)
     return (i >= 1 && i <= kFieldCount) ? kFieldOffsets[i] : 0;
 }
 
-void bindFields(CardRecord &record)
-{
-    record.fieldPtr[0] = nullptr;
-    for (int i = 1; i <= kFieldCount; ++i)
-        record.fieldPtr[i] = record.texts.data() + (kFieldOffsets[i] - kTextAreaOffset);
-}
-
-char *fieldText(CardRecord &card, int i)
-{
-    return card.fieldPtr[i];
-}
-const char *fieldText(const CardRecord &card, int i)
-{
-    return card.fieldPtr[i];
-}
-
 std::string_view fieldView(const CardRecord &card, int i)
 {
-    const char *p = card.fieldPtr[i];
+    const char *p = fieldText(card, i);
     return std::string_view(p, strnlen(p, kFieldSizes[i]));
 }
 
 void setFieldText(CardRecord &card, int i, std::string_view text)
 {
-    char *p = card.fieldPtr[i];
+    char *p = fieldText(card, i);
     std::size_t size = kFieldSizes[i];
     std::memset(p, 0, size);
     std::memcpy(p, text.data(), text.size() < size - 1 ? text.size() : size - 1);
@@ -95,7 +88,11 @@ void encodeCardInto(const CardRecord &card, std::uint8_t *p)
 
 void decodeCard(const RecordImage &image, CardRecord &card)
 {
-    const std::uint8_t *p = image.data();
+    decodeCard(image.data(), card);
+}
+
+void decodeCard(const std::uint8_t *p, CardRecord &card)
+{
     card.offererLinks = nullptr;
     card.sequenceNo = readU16(p + 4);
     card.markKind = p[6];
@@ -108,9 +105,8 @@ void decodeCard(const RecordImage &image, CardRecord &card)
     for (int f = 6; f <= 13; ++f)
         card.listedFlag[f] = p[76 + f];
     std::memcpy(card.texts.data(), p + kTextAreaOffset, kTextAreaSize);
-    bindFields(card);
     for (int i = 1; i <= kFieldCount; ++i)
-        card.fieldPtr[i][kFieldSizes[i] - 1] = 0;
+        fieldText(card, i)[kFieldSizes[i] - 1] = 0;
     card.fileRecordNo = readU16(p + 391);
     card.firstLinkNo = readU16(p + 393);
 }

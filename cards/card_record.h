@@ -45,30 +45,34 @@ using RecordImage = std::array<std::uint8_t, kRecordSize>;
 struct CardOffererLink;
 struct CardRecord;
 
-// Makes the 13 text references of a record designate its own texts.
-void bindFields(CardRecord &record);
+// The 13 text fields lie at fixed places of a record's text block, so a record needs no
+// references of its own to reach them: there is nothing to bind. Kept for the readers
+// and the new records, which call it.
+inline void bindFields(CardRecord &)
+{ }
+
+// Offset of field i (1..13) inside a card's text block (`texts`); 0 for any other i.
+inline constexpr std::array<std::uint16_t, kFieldCount + 2> kTextOffsets
+    = { 0, 0, 11, 32, 93, 97, 110, 126, 157, 188, 219, 250, 271, 292, 0 };
 
 struct CardRecord
 {
-    CardRecord() { bindFields(*this); }
+    CardRecord() = default;
     CardRecord(const CardRecord &) = delete;
     CardRecord &operator=(const CardRecord &) = delete;
 
+    // The members are laid out so that what a walk of the sorted order reads of each card
+    // (its sorted links, its ranks, its first texts up to the title) lies together.
     CardOffererLink *offererLinks = nullptr; // first node of this card's run of links
 
     std::uint16_t sequenceNo = 0;
     std::uint8_t markKind = 0;
     std::uint8_t classIndex = kNoClass;
-    std::array<std::uint16_t, kLevelCount> levelRank {};
     std::uint16_t studentEntry = 0;
     std::uint16_t brevetCount = 0;
-    std::array<std::uint8_t, 14> listedFlag {}; // indexes 6..13 are stored
-    std::array<char, kTextAreaSize> texts {}; // the 13 NUL-terminated text fields
     std::uint16_t fileRecordNo = 0;
     std::uint16_t firstLinkNo = 0;
-
-    // Text references of fields 1..13 into `texts` (index 0 unused).
-    std::array<char *, kFieldCount + 1> fieldPtr {};
+    std::array<std::uint8_t, 14> listedFlag {}; // indexes 6..13 are stored
 
 private:
     // The file order and the sorted order, kept by the card list.
@@ -77,11 +81,21 @@ private:
     CardRecord *prev_ = nullptr;
     CardRecord *sortedPrev_ = nullptr;
     CardRecord *sortedNext_ = nullptr;
+
+public:
+    std::array<std::uint16_t, kLevelCount> levelRank {};
+    std::array<char, kTextAreaSize> texts {}; // the 13 NUL-terminated text fields
 };
 
 // The text of field i, writable in place up to fieldSize(i) - 1 characters.
-char *fieldText(CardRecord &card, int i);
-const char *fieldText(const CardRecord &card, int i);
+inline char *fieldText(CardRecord &card, int i)
+{
+    return card.texts.data() + kTextOffsets[static_cast<std::size_t>(i)];
+}
+inline const char *fieldText(const CardRecord &card, int i)
+{
+    return card.texts.data() + kTextOffsets[static_cast<std::size_t>(i)];
+}
 std::string_view fieldView(const CardRecord &card, int i);
 // Stores a text in field i, cut to fieldSize(i) - 1 bytes.
 void setFieldText(CardRecord &card, int i, std::string_view text);
@@ -91,9 +105,11 @@ void setFieldText(CardRecord &card, int i, std::string_view text);
 RecordImage encodeCard(const CardRecord &card);
 // The same image written at `out` (kRecordSize bytes), for a writer that gathers records.
 void encodeCardInto(const CardRecord &card, std::uint8_t *out);
-// Reads a card image; links are left empty and the text references bound. Every text
-// field is NUL-terminated within its size even when the image is not.
+// Reads a card image; links are left empty. Every text field is NUL-terminated within its
+// size even when the image is not.
 void decodeCard(const RecordImage &image, CardRecord &card);
+// The same from the kRecordSize bytes at `image`.
+void decodeCard(const std::uint8_t *image, CardRecord &card);
 // Whether the stored offererLinks bytes of an image are non-zero.
 bool imageHasOfferers(const RecordImage &image);
 

@@ -28,6 +28,12 @@ int compareKeys(const CardList &list, const CardRecord &a, const CardRecord &b, 
 void insertSorted(CardList &list, CardRecord *card);
 // Takes a card out of the sorted order (nothing happens when it has no sorted neighbour).
 void unlinkSorted(CardList &list, CardRecord *card);
+// Re-places a card (in the sorted order or not yet) at its place and renumbers the rank
+// words: the result of unlinkSorted, insertSorted and renumberRanks, in the one walk that
+// inserts. The ranks of the other cards are taken to follow the sorted order already, as
+// every change of the order leaves them: the walk renumbers the cards up to the new place,
+// then on to the old place, and stops at the first card past both whose ranks are right.
+void replaceSorted(CardList &list, CardRecord *card);
 // Renumbers the rank words of levels 0..currentLevel along the sorted order.
 void renumberRanks(CardList &list);
 // Rebuilds the whole order from the sort keys, with the progress window (opened for the

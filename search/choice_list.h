@@ -6,8 +6,8 @@
 // The list refers to the texts it is given without copying them (they are card fields,
 // which outlive the dialog), so that filling it from every card of a large file stays quick.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace tav {
@@ -29,20 +29,17 @@ public:
     const std::vector<std::string_view> &entries() const { return entries_; }
 
 private:
-    struct FoldedHash
-    {
-        std::size_t operator()(std::string_view s) const;
-    };
-    struct FoldedEqual
-    {
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
-
-    void add(std::string_view text);
+    // One open-addressing table of the entries by the hash of their upper-cased bytes: texts
+    // equal byte for byte, and texts equal ignoring case, fall on the same chain.
+    static std::size_t foldedHash(std::string_view s);
+    bool containsExact(std::string_view text, std::size_t hash) const;
+    bool containsFolded(std::string_view text, std::size_t hash) const;
+    void add(std::string_view text, std::size_t hash);
+    void place(std::uint32_t entry);
 
     std::vector<std::string_view> entries_;
-    std::unordered_set<std::string_view> exact_;
-    std::unordered_set<std::string_view, FoldedHash, FoldedEqual> folded_;
+    std::vector<std::size_t> hashes_; // of each entry
+    std::vector<std::uint32_t> slots_; // entry + 1, 0 when empty; a power of two of them
 };
 
 } // namespace tav

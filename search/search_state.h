@@ -1,6 +1,8 @@
 #pragma once
 // The state of the selection levels' searches: the search history, in the order in which
 // its entries were created, and the state of a level being run again (command 408).
+#include "search/choice_list.h"
+
 #include <array>
 #include <cstdint>
 #include <list>
@@ -61,6 +63,17 @@ struct SearchState
     // Every card of the last attempt's walk, in sorted order: the next level's ranks are
     // written from it without walking the sorted order a second time.
     std::vector<CardRecord *> pendingWalk;
+
+    // The list of the title search's dialog (the distinct titles of a level), kept while
+    // the card list's change stamp and the level it was made from stay the same, and
+    // dropped when the cards of that level are chosen again.
+    struct TitleChoices
+    {
+        std::uint64_t stamp = 0;
+        int level = -1;
+        ChoiceList titles;
+    };
+    TitleChoices titleChoices;
 };
 
 } // namespace tav

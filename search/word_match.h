@@ -23,6 +23,24 @@ inline bool isWordCharacter(char c)
 // contained.
 bool containsWord(std::string_view text, std::string_view word, bool wholeWord);
 
+// containsWord on the upper-cased copy of a text, without making the copy: each byte of
+// the text is upper-cased as it is compared. `word` is already upper-cased.
+class FoldedWordMatcher
+{
+public:
+    FoldedWordMatcher(std::string_view word, bool wholeWord);
+    // `text` is NUL-terminated within its `size` bytes (or ends there).
+    bool matches(const char *text, std::size_t size) const;
+
+private:
+    std::string_view word_;
+    bool wholeWord_;
+    // The bytes that upper-case to the word's first character: an occurrence starts at
+    // one of them, found with memchr.
+    std::array<char, 256> starts_ {};
+    std::size_t startCount_ = 0;
+};
+
 // Upper-cases (Windows-1252) `text` into `out`, cut to N - 1 bytes, with no allocation.
 template <std::size_t N> std::string_view upperInto(std::string_view text, std::array<char, N> &out);
 

@@ -171,6 +171,7 @@ void duplicateCard(Workspace &ws)
             break;
         for (int f : kCopiedFields)
             setFieldText(*copy, f, fieldView(*source, f));
+        ws.cards.markChanged();
         copyOffererLinks(ws.cards, *source, *copy);
         copy->markKind = source->markKind;
         copy->classIndex = source->classIndex;

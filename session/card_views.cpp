@@ -212,8 +212,10 @@ bool commitEdits(Workspace &ws)
             ws.entry.comboModified[j] = false;
             committed = true;
         }
-        if (committed)
+        if (committed) {
+            list.markChanged();
             ws.screen.entryViewChanged();
+        }
     }
 
     const bool r = list.orderDirty;
@@ -223,9 +225,7 @@ bool commitEdits(Workspace &ws)
     if (list.firstCard() == card && !CardList::nextInFile(card))
         return r;
     if (list.header && sortKeyCount(*list.header) > 0) {
-        unlinkSorted(list, card);
-        insertSorted(list, card);
-        renumberRanks(list);
+        replaceSorted(list, card);
     } else if (!list.isSorted(card)) {
         // Without a sort key a new card goes last in the sorted order. That order is the
         // file order only when the saved ranks say so: the card is linked after the last

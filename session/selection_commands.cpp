@@ -40,6 +40,9 @@ void commitPendingLevel(Workspace &ws)
         }
     }
     cards.levelCount[next] = static_cast<std::uint32_t>(found.size());
+    // The title search's list of a level whose cards were chosen again is made again.
+    if (ws.search.titleChoices.level >= next)
+        ws.search.titleChoices = {};
 }
 
 // Runs again the search that made a group of the kind `k`. A kind whose search is not

@@ -62,12 +62,11 @@ AttemptOutcome attempt(Workspace &ws, const ChoiceList &titles, const TitleSearc
             return AttemptOutcome::Incomplete;
         std::array<char, kWordLength + 1> wordBuffer {};
         const std::string_view word = upperInto(text, wordBuffer);
-        const bool wholeWord = form.wholeWord;
-        n = numberNewLevel(ws, [word, wholeWord](const CardRecord &c) {
-            std::array<char, kTitleLength + 1> titleBuffer;
-            return containsWord(upperInto(fieldView(c, FieldTitle), titleBuffer), word, wholeWord);
+        const FoldedWordMatcher matcher(word, form.wholeWord);
+        n = numberNewLevel(ws, [&matcher](const CardRecord &c) {
+            return matcher.matches(fieldText(c, FieldTitle), fieldSize(FieldTitle));
         });
-        entryKind = wholeWord ? kind::TitleWholeWord : kind::TitleWord;
+        entryKind = form.wholeWord ? kind::TitleWholeWord : kind::TitleWord;
     }
     // The title search makes its entry only once the outcome keeps the new level.
     const AttemptOutcome outcome = settleAttempt(ws, n, kCaption, ws.search.history.end());
@@ -81,11 +80,19 @@ AttemptOutcome attempt(Workspace &ws, const ChoiceList &titles, const TitleSearc
 void searchByTitle(Workspace &ws)
 {
     searchCommand(ws, [&ws] {
-        ChoiceList titles;
+        // The titles of the level are gathered again only when the cards or the level
+        // changed since the last search.
+        SearchState::TitleChoices &cache = ws.search.titleChoices;
         const int level = ws.cards.currentLevel;
-        for (const CardRecord *c : ws.cards.sorted())
-            if (inLevel(*c, level))
-                titles.addDistinct(fieldView(*c, FieldTitle));
+        if (cache.stamp != ws.cards.changeStamp() || cache.level != level) {
+            cache.titles = ChoiceList();
+            for (const CardRecord *c : ws.cards.sorted())
+                if (inLevel(*c, level))
+                    cache.titles.addDistinct(fieldView(*c, FieldTitle));
+            cache.stamp = ws.cards.changeStamp();
+            cache.level = level;
+        }
+        const ChoiceList &titles = cache.titles;
         return ws.searchDialogs.runTitleSearch(titles.entries(), initialForm(ws),
             [&ws, &titles](const TitleSearchForm &form) { return attempt(ws, titles, form); });
     });

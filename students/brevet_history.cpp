@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -45,36 +47,6 @@ void readRecord(std::FILE *f, std::uint32_t n, BrevetHistoryRecord &record)
         bytes.fill(0);
     decodeHistoryRecord(bytes.data(), record);
 }
-
-// Reads many records of one open file, as the reconciliation after a load does: the
-// file's size is taken once, and a record that follows the one read last is read without
-// moving in the file. The same records as readRecord.
-class SequentialRecords
-{
-public:
-    explicit SequentialRecords(std::FILE *f)
-        : f_(f)
-        , count_(recordCount(f))
-    { }
-    void read(std::uint32_t n, BrevetHistoryRecord &record)
-    {
-        std::array<std::uint8_t, kHistoryRecordSize> bytes {};
-        bool ok = n < count_;
-        if (ok && n != next_)
-            ok = std::fseek(f_, static_cast<long>(n) * static_cast<long>(kHistoryRecordSize), SEEK_SET) == 0;
-        ok = ok && std::fread(bytes.data(), 1, bytes.size(), f_) == bytes.size();
-        next_ = ok ? n + 1 : kUnknown;
-        if (!ok)
-            bytes.fill(0);
-        decodeHistoryRecord(bytes.data(), record);
-    }
-
-private:
-    static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
-    std::FILE *f_;
-    std::uint32_t count_;
-    std::uint32_t next_ = 0; // the record the file stands at
-};
 
 // Writes record n with one positioned write, synced: a file shorter than that grows by
 // zero bytes, which read as empty records. A write the disk refuses (or cannot sync) puts
@@ -273,6 +245,70 @@ int readHistoryRecord(
     return 0;
 }
 
+namespace {
+
+// The part of the history records the reconciliation reads, from a file read a block of
+// records at a time: the student preparing the brevet and the entry of that preparation.
+// A record beyond the end of the file, or one that cannot be read, reads as empty, as in
+// readRecord.
+class StudentOfRecords
+{
+public:
+    explicit StudentOfRecords(std::FILE *f)
+        : f_(f)
+        , count_(recordCount(f))
+    { }
+    // The student file (NUL-terminated within its 13 bytes) and the entry of record n.
+    std::string_view read(std::uint32_t n, std::uint16_t &entry)
+    {
+        entry = 0;
+        if (n >= count_)
+            return {};
+        if (n < first_ || n >= first_ + held_) {
+            if (!load(n))
+                return {};
+        }
+        const std::uint8_t *r = block_.data() + static_cast<std::size_t>(n - first_) * kHistoryRecordSize;
+        entry = static_cast<std::uint16_t>(r[kStudentEntryOffset] | (r[kStudentEntryOffset + 1] << 8));
+        const char *text = reinterpret_cast<const char *>(r + kStudentFileOffset);
+        return std::string_view(text, strnlen(text, kStudentFileSize - 1));
+    }
+
+private:
+    static constexpr std::size_t kStudentFileOffset = 2002;
+    static constexpr std::size_t kStudentFileSize = 13;
+    static constexpr std::size_t kStudentEntryOffset = 2015;
+    static constexpr std::uint32_t kBlockRecords = 128; // about 250 KiB
+
+    // Reads the block that starts at record n; only whole records count.
+    bool load(std::uint32_t n)
+    {
+        held_ = 0;
+        first_ = n;
+        const std::uint32_t wanted = std::min(kBlockRecords, count_ - n);
+        block_.resize(static_cast<std::size_t>(kBlockRecords) * kHistoryRecordSize);
+        if (n != next_
+            && std::fseek(f_, static_cast<long>(n) * static_cast<long>(kHistoryRecordSize), SEEK_SET) != 0) {
+            next_ = kUnknown;
+            return false;
+        }
+        const std::size_t got = std::fread(block_.data(), kHistoryRecordSize, wanted, f_);
+        held_ = static_cast<std::uint32_t>(got);
+        next_ = got == wanted ? n + wanted : kUnknown;
+        return held_ > 0;
+    }
+
+    static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
+    std::FILE *f_;
+    std::uint32_t count_;
+    std::vector<std::uint8_t> block_;
+    std::uint32_t first_ = 0; // the records held: first_ .. first_ + held_ - 1
+    std::uint32_t held_ = 0;
+    std::uint32_t next_ = 0; // the record the file stands at
+};
+
+} // namespace
+
 int reconcileHistory(CardList &list, const std::string &cardPath, Progress &progress)
 {
     if (!list.header)
@@ -288,22 +324,23 @@ int reconcileHistory(CardList &list, const std::string &cardPath, Progress &prog
 
     progress.startProgress("Concordance des brevets ", list.cardCount);
     AvailabilityMarks marks(list);
-    BrevetHistoryRecord record;
-    SequentialRecords records(f.get());
+    StudentOfRecords records(f.get());
+    std::size_t position = 0;
     for (CardRecord *c : list.cards()) {
         progress.stepProgress();
-        records.read(c->sequenceNo, record);
-        const std::string_view student = fixedText(record.studentFile);
-        if (student == fieldView(*c, FieldObtainedBy))
-            continue;
-        if (!student.empty()) {
-            setFieldText(*c, FieldObtainedBy, student);
-            c->studentEntry = record.studentEntry;
-            marks.change(*c, kAvailablePrepared);
-        } else {
-            setFieldText(*c, FieldObtainedBy, "");
-            marks.change(*c, kAvailable);
+        std::uint16_t entry = 0;
+        const std::string_view student = records.read(c->sequenceNo, entry);
+        if (student != fieldView(*c, FieldObtainedBy)) {
+            if (!student.empty()) {
+                setFieldText(*c, FieldObtainedBy, student);
+                c->studentEntry = entry;
+                marks.change(*c, position, kAvailablePrepared);
+            } else {
+                setFieldText(*c, FieldObtainedBy, "");
+                marks.change(*c, position, kAvailable);
+            }
         }
+        ++position;
     }
     return 0;
 }
@@ -406,51 +443,102 @@ bool writeHistoryRecordAt(const std::string &path, std::uint32_t n, const Brevet
 }
 
 AvailabilityMarks::AvailabilityMarks(CardList &list)
+    : list_(list)
+{ }
+
+AvailabilityMarks::Holders &AvailabilityMarks::holdersOf(std::string_view text)
 {
-    for (CardRecord *c : list.cards()) {
-        const std::size_t pos = cards_.size();
+    auto at = holders_.find(std::string(text));
+    if (at == holders_.end())
+        at = holders_.emplace(std::string(text), Holders {}).first;
+    return at->second;
+}
+
+void AvailabilityMarks::addHolder(Holders &holders, std::uint32_t place)
+{
+    holders.places.push_back(place);
+    std::push_heap(holders.places.begin(), holders.places.end(), std::greater<> {});
+}
+
+void AvailabilityMarks::index()
+{
+    indexed_ = true;
+    std::string_view lastText;
+    Holders *last = nullptr;
+    for (CardRecord *c : list_.cards()) {
+        const auto place = static_cast<std::uint32_t>(cards_.size());
         cards_.push_back(c);
-        position_.emplace(c, pos);
-        std::string text(fieldView(*c, FieldAvailability));
-        holders_[text].insert(pos);
+        // Neighbours in file order often share their text: the last look-up is kept.
+        const std::string_view text = fieldView(*c, FieldAvailability);
+        if (!last || text != lastText) {
+            last = &holdersOf(text);
+            lastText = text;
+        }
+        addHolder(*last, place);
         if (c->listedFlag[FieldAvailability])
-            ++marks_[text];
+            ++last->marks;
     }
 }
 
-void AvailabilityMarks::change(CardRecord &card, std::string_view newText)
+void AvailabilityMarks::change(CardRecord &card, std::size_t position, std::string_view newText)
 {
-    auto at = position_.find(&card);
-    if (at == position_.end())
+    if (!indexed_)
+        index();
+    if (position >= cards_.size() || cards_[position] != &card)
         return;
-    const std::size_t pos = at->second;
+    const auto place = static_cast<std::uint32_t>(position);
     const std::string oldText(fieldView(card, FieldAvailability));
-    holders_[oldText].erase(pos);
+    Holders &old = holdersOf(oldText);
     if (card.listedFlag[FieldAvailability]) {
         card.listedFlag[FieldAvailability] = 0;
-        --marks_[oldText];
-        const auto &others = holders_[oldText];
-        if (!oldText.empty() && !others.empty()) {
-            CardRecord *heir = cards_[*others.begin()];
+        --old.marks;
+        // The first other holder of the old text: places whose card left the text (this
+        // card among them, as it is leaving it) are dropped on the way.
+        auto &heap = old.places;
+        while (!heap.empty()
+            && (heap.front() == place || fieldView(*cards_[heap.front()], FieldAvailability) != oldText)) {
+            std::pop_heap(heap.begin(), heap.end(), std::greater<> {});
+            heap.pop_back();
+        }
+        if (!oldText.empty() && !heap.empty()) {
+            CardRecord *heir = cards_[heap.front()];
             if (!heir->listedFlag[FieldAvailability]) {
                 heir->listedFlag[FieldAvailability] = 1;
-                ++marks_[oldText];
+                ++old.marks;
             }
         }
     }
     setFieldText(card, FieldAvailability, newText);
-    const std::string stored(fieldView(card, FieldAvailability));
-    holders_[stored].insert(pos);
-    if (!stored.empty() && marks_[stored] <= 0) {
+    const std::string_view stored = fieldView(card, FieldAvailability);
+    Holders &now = holdersOf(stored);
+    addHolder(now, place);
+    if (!stored.empty() && now.marks <= 0) {
         card.listedFlag[FieldAvailability] = 1;
-        ++marks_[stored];
+        ++now.marks;
     }
 }
 
 void changeAvailability(CardList &list, CardRecord &card, std::string_view newText)
 {
-    AvailabilityMarks marks(list);
-    marks.change(card, newText);
+    const std::string oldText(fieldView(card, FieldAvailability));
+    if (card.listedFlag[FieldAvailability]) {
+        card.listedFlag[FieldAvailability] = 0;
+        // The mark passes to the first other card with the old text, unless it has one.
+        if (!oldText.empty())
+            for (CardRecord *c : list.cards())
+                if (c != &card && fieldView(*c, FieldAvailability) == oldText) {
+                    c->listedFlag[FieldAvailability] = 1;
+                    break;
+                }
+    }
+    setFieldText(card, FieldAvailability, newText);
+    const std::string_view stored = fieldView(card, FieldAvailability);
+    if (stored.empty())
+        return;
+    for (const CardRecord *c : list.cards())
+        if (c->listedFlag[FieldAvailability] && fieldView(*c, FieldAvailability) == stored)
+            return;
+    card.listedFlag[FieldAvailability] = 1;
 }
 
 } // namespace tav

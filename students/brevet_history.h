@@ -88,22 +88,36 @@ bool writeHistoryRecordAt(const std::string &path, std::uint32_t n, const Brevet
 // The availability mark (listedFlag of field 6): one card per distinct availability text
 // carries it. When a card changes its availability, a mark it carries passes to the first
 // other card, in file order, with the old text (or disappears with that value), and the
-// card takes the mark of its new text when no card carries it. The index makes each change
-// cost a logarithm of the card count rather than a walk of the file.
+// card takes the mark of its new text when no card carries it. For many changes in one
+// walk of the file: the index is made at the first change only, and each change then
+// costs a logarithm of the card count rather than a walk of the file.
 class AvailabilityMarks
 {
 public:
     explicit AvailabilityMarks(CardList &list);
-    void change(CardRecord &card, std::string_view newText);
+    // `position` is the card's place in file order (0 for the first card).
+    void change(CardRecord &card, std::size_t position, std::string_view newText);
 
 private:
+    // The cards holding one text: their places in file order, smallest first (a place
+    // whose card no longer holds the text is dropped when it comes first), and the number
+    // of them that carry the text's mark.
+    struct Holders
+    {
+        std::vector<std::uint32_t> places; // a heap, smallest on top
+        int marks = 0;
+    };
+    void index();
+    Holders &holdersOf(std::string_view text);
+    void addHolder(Holders &holders, std::uint32_t place);
+
+    CardList &list_;
+    bool indexed_ = false;
     std::vector<CardRecord *> cards_; // file order
-    std::unordered_map<const CardRecord *, std::size_t> position_;
-    std::map<std::string, std::set<std::size_t>> holders_; // text -> positions of the cards holding it
-    std::map<std::string, int> marks_; // text -> number of cards carrying its mark
+    std::unordered_map<std::string, Holders> holders_;
 };
 
-// One change of availability with the hand-over of the mark.
+// One change of availability with the hand-over of the mark (two walks of the file).
 void changeAvailability(CardList &list, CardRecord &card, std::string_view newText);
 
 } // namespace tav

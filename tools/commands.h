@@ -25,6 +25,7 @@ int runMakeOfferers(const Args &args, std::istream &in);
 int runExportCsv(const Args &args);
 int runImportCsv(const Args &args, std::istream &in);
 int runDemo(const Args &args);
+int runMakeLarge(const Args &args);
 
 // The text formats the commands read, shared with the demo. Each answers kOk, or prints
 // the fault with its line in `source` and answers kFailed.

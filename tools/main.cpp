@@ -55,6 +55,12 @@ Commandes :
       demo.tvg et atelier.tvg avec leurs compagnons et historiques, la classe CM2.TCL et les
       historiques de ses élèves, le groupe demo.tgr. Les textes sont ceux de data/demo,
       inclus dans l'outil ; --data en donne d'autres.
+  make-large DOSSIER N
+      Écrit dans DOSSIER (qui existe) un grand fichier de fiches, grand.tvg, de N fiches
+      (1 à 65535) avec ses compagnons et son historique des brevets : titres de 20 à 60
+      caractères, index et créateurs parmi quelques centaines de valeurs, un quart des
+      fiches avec 1 à 5 offreurs, clés de classement Intitulé, Index1 et Numéro, quelques
+      élèves qui préparent un brevet. Les mêmes fiches à chaque fois pour un même N.
 
 Options :
   --force   (commandes make-* et demo) remplace un fichier existant ; sans elle, rien
@@ -103,5 +109,7 @@ int main(int argc, char **argv)
         return runImportCsv(args, std::cin);
     if (command == "demo")
         return runDemo(args);
+    if (command == "make-large")
+        return runMakeLarge(args);
     return usage("commande inconnue : " + command);
 }

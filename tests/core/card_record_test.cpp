@@ -211,7 +211,7 @@ TEST(CardFields, ATextOfTheFieldsFullSizeKeepsItsEndMarker)
             const std::string next = i < 13 ? std::string(fieldView(card, i + 1)) : std::string();
             setFieldText(card, i, std::string(size + extra, 'x'));
             EXPECT_EQ(fieldView(card, i), std::string(size - 1, 'x')) << "field " << i;
-            EXPECT_EQ(card.fieldPtr[i][size - 1], 0) << "field " << i;
+            EXPECT_EQ(fieldText(card, i)[size - 1], 0) << "field " << i;
             if (i < 13) {
                 EXPECT_EQ(fieldView(card, i + 1), next) << "field " << i + 1;
             }

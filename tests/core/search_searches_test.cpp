@@ -1,5 +1,8 @@
 #include "core/search_fixture.h"
 #include "session/brevet_count_search_commands.h"
+#include "session/card_commands.h"
+#include "session/card_views.h"
+#include "session/selection_commands.h"
 #include "session/student_search_commands.h"
 #include "session/title_search_commands.h"
 
@@ -37,6 +40,51 @@ TEST(SearchByTitle, TitleListHoldsTheDistinctTitlesOfTheLevel)
     EXPECT_TRUE(f.searchDialogs.titleInitial.wholeWord);
     EXPECT_EQ(f.searchDialogs.titleInitial.word, "");
     EXPECT_EQ(f.searchDialogs.titleInitial.title, "");
+}
+
+// The dialog's list is kept from one search to the next only while nothing it was made of
+// changed: a title committed from the entry view, a new card, a new level, a level left.
+TEST(SearchByTitle, TitleListFollowsEditsNewCardsAndLevels)
+{
+    SearchFixture f;
+    f.addTitles({ "Feu", "Nage", "Art", "Feu de camp" });
+    const Lines all = { "Art", "Feu", "Feu de camp", "Nage" };
+    searchByTitle(f.ws);
+    EXPECT_EQ(sortedCopy(f.searchDialogs.titles), all);
+    searchByTitle(f.ws);
+    EXPECT_EQ(sortedCopy(f.searchDialogs.titles), all);
+
+    // A title changed in the entry view is committed by the search command itself.
+    enterDataEntryMode(f.ws);
+    f.ws.cards.currentCard = f.sorted()[1];
+    refreshEntryView(f.ws);
+    f.ws.entry.edits[FieldTitle] = "Chant";
+    f.ws.entry.editModified[FieldTitle] = true;
+    searchByTitle(f.ws);
+    EXPECT_EQ(sortedCopy(f.searchDialogs.titles), (Lines { "Art", "Chant", "Feu", "Feu de camp" }));
+    // A whole-title search for the new title passes the list check and finds its card.
+    f.searchDialogs.titleForms = { wholeTitle("Chant") };
+    searchByTitle(f.ws);
+    ASSERT_EQ(f.ws.cards.currentLevel, 1);
+    EXPECT_EQ(f.levelTitles(1), (Lines { "Chant" }));
+    cancelSelections(f.ws);
+
+    // A new level and its list, then level 0 again.
+    f.searchDialogs.titleForms = { word("feu", true) };
+    searchByTitle(f.ws);
+    ASSERT_EQ(f.ws.cards.currentLevel, 1);
+    searchByTitle(f.ws);
+    EXPECT_EQ(sortedCopy(f.searchDialogs.titles), (Lines { "Feu", "Feu de camp" })) << "the list of level 1";
+    cancelSelections(f.ws);
+    searchByTitle(f.ws);
+    EXPECT_EQ(sortedCopy(f.searchDialogs.titles), (Lines { "Art", "Chant", "Feu", "Feu de camp" }));
+
+    enterDataEntryMode(f.ws);
+    newCard(f.ws);
+    f.ws.entry.edits[FieldTitle] = "Judo";
+    f.ws.entry.editModified[FieldTitle] = true;
+    searchByTitle(f.ws);
+    EXPECT_EQ(sortedCopy(f.searchDialogs.titles), (Lines { "Art", "Chant", "Feu", "Feu de camp", "Judo" }));
 }
 
 TEST(SearchByTitle, WholeTitleIsCheckedAgainstTheListThenComparedExactly)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 
 namespace tav {
@@ -42,6 +44,38 @@ TEST(SearchWordMatch, WordMatcherTable)
         EXPECT_EQ(containsWord(upperInto(c.text, textBuffer), upperInto(c.word, wordBuffer), c.wholeWord),
             c.expected)
             << c.text << " / " << c.word << (c.wholeWord ? " (mot entier)" : "");
+    }
+}
+
+// The matcher that upper-cases as it compares answers as containsWord on the upper-cased
+// copy: the table's cases, then texts and words drawn from a few letters, separators and
+// accented letters, with and without "Mot entier".
+TEST(SearchWordMatch, FoldedMatcherAnswersAsContainsWordOnTheUpperCasedCopy)
+{
+    auto same = [](const std::string &text, const std::string &word, bool whole) {
+        std::array<char, 61> textBuffer {};
+        std::array<char, 21> wordBuffer {};
+        const std::string_view upperWord = upperInto(word, wordBuffer);
+        std::array<char, 61> field {};
+        std::copy_n(text.begin(), std::min<std::size_t>(text.size(), 60), field.begin());
+        const bool expected
+            = containsWord(upperInto(std::string_view(field.data()), textBuffer), upperWord, whole);
+        EXPECT_EQ(FoldedWordMatcher(upperWord, whole).matches(field.data(), field.size()), expected)
+            << text << " / " << word << (whole ? " (mot entier)" : "");
+    };
+    for (const WordCase &c : { WordCase { "L'art du feu", "art", true, true },
+             WordCase { "XAB AB", "AB", true, true }, WordCase { "ABAB", "AB", true, false },
+             WordCase { "caf\xE9", "CAF\xC9", false, true }, WordCase { "Artisanat", "", false, false } })
+        same(c.text, c.word, c.wholeWord);
+    const char alphabet[] = { 'a', 'B', 'b', ' ', '\'', '1', '\xE9', '\xC9', 'z' };
+    std::mt19937 rng(77);
+    for (int i = 0; i < 4000; ++i) {
+        std::string text, word;
+        for (std::size_t n = rng() % 70; n > 0; --n)
+            text += alphabet[rng() % sizeof alphabet];
+        for (std::size_t n = 1 + rng() % 3; n > 0; --n)
+            word += alphabet[rng() % sizeof alphabet];
+        same(text, word, rng() % 2 == 0);
     }
 }
 
@@ -93,6 +127,47 @@ TEST(SearchWordMatch, SignTable)
         EXPECT_EQ(compareBySign(r.sign, 4, 3), r.above) << kSigns[r.sign];
     }
     EXPECT_FALSE(compareBySign(6, 3, 3));
+}
+
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+// Thousands of texts, many alike ignoring case, through the growth of the list: each way
+// of adding keeps what a plain walk of the entries already there would keep.
+TEST(SearchWordMatch, ChoiceListsOfManyTextsKeepWhatAWalkWouldKeep)
+{
+    std::mt19937 rng(5);
+    const char letters[] = { 'a', 'A', 'b', 'B', '\xE9', '\xC9', ' ' };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        std::string t;
+        for (std::size_t n = rng() % 7; n > 0; --n)
+            t += letters[rng() % sizeof letters];
+        texts.push_back(t);
+    }
+    ChoiceList distinct, absent;
+    std::vector<std::string_view> distinctWalk, absentWalk;
+    auto listedIn = [](const std::vector<std::string_view> &entries, std::string_view t) {
+        return std::any_of(
+            entries.begin(), entries.end(), [t](std::string_view e) { return ansiEqualIgnoringCase(e, t); });
+    };
+    for (const std::string &t : texts) {
+        distinct.addDistinct(t);
+        if (!t.empty() && std::find(distinctWalk.begin(), distinctWalk.end(), t) == distinctWalk.end())
+            distinctWalk.push_back(t);
+        absent.addIfAbsent(t);
+        if (!t.empty() && !listedIn(absentWalk, t))
+            absentWalk.push_back(t);
+    }
+    EXPECT_EQ(distinct.entries(), distinctWalk);
+    EXPECT_EQ(absent.entries(), absentWalk);
+    for (const std::string &t : texts) {
+        EXPECT_EQ(distinct.isListed(t), !t.empty() && listedIn(distinctWalk, t)) << t;
+        EXPECT_EQ(absent.isListed(t + "x"), listedIn(absentWalk, t + "x")) << t;
+    }
 }
 
 } // namespace

@@ -185,6 +185,49 @@ TEST(SortOrder, RebuildAndInsertionGiveTheOrderOfTheInsertionWalk)
     }
 }
 
+// Keys longer than the two words each entry of the rebuild carries, alike over their first
+// 16 bytes and more, and differing in letter case only: the rebuild gives the order of the
+// one-by-one insertion walk, with one key and with two.
+TEST(SortOrder, RebuildOfLongKeysGivesTheOrderOfTheInsertionWalk)
+{
+    const char *const titles[] = { "Lecture \xE0 voix haute et lecture silencieuse",
+        "LECTURE \xC0 VOIX HAUTE ET LECTURE SILENCIEUSE", "Lecture \xE0 voix haute et lecture",
+        "Lecture \xE0 voix haute", "Lecture \xE0 voix haute et lecture silencieuses",
+        "Lecture \xE0 voix basse", "Lecture \xE0 voix haute et lecture silencieuse!" };
+    const char *const indexes[] = { "Fran\xE7"
+                                    "ais oral",
+        "FRAN\xC7"
+        "AIS ORAL",
+        "Fran\xE7"
+        "ais",
+        "" };
+    std::mt19937 rng(8080);
+    for (int keyCount = 1; keyCount <= 2; ++keyCount) {
+        CardFixture rebuilt;
+        CardFixture inserted;
+        for (CardFixture *f : { &rebuilt, &inserted }) {
+            if (keyCount == 1)
+                f->setKeys({ FieldTitle });
+            else
+                f->setKeys({ FieldTitle, FieldIndex1 });
+        }
+        for (int i = 0; i < 200; ++i) {
+            const char *title = titles[rng() % 7];
+            const char *index = indexes[rng() % 4];
+            for (CardFixture *f : { &rebuilt, &inserted })
+                f->add({ { FieldTitle, title }, { FieldIndex1, index }, { FieldNumber, std::to_string(i) } });
+        }
+        rebuildSortedOrder(rebuilt.ws);
+        CardList &list = inserted.ws.cards;
+        list.setSortedOrder({ list.firstCard() });
+        for (CardRecord *c = CardList::nextInFile(list.firstCard()); c; c = CardList::nextInFile(c))
+            insertSorted(list, c);
+        renumberRanks(list);
+        EXPECT_EQ(rebuilt.sortedTexts(FieldNumber), inserted.sortedTexts(FieldNumber)) << keyCount << " keys";
+        EXPECT_TRUE(test::sortedOrderConsistent(rebuilt.ws.cards));
+    }
+}
+
 TEST(SortOrder, InsertSortedPlacesAtTheHeadAndAtTheEnd)
 {
     CardFixture f;
@@ -255,6 +298,81 @@ TEST(RenumberRanks, NumbersEachLevelUpToTheCurrentOne)
         for (int l = 0; l < 4; ++l)
             EXPECT_EQ(cards[static_cast<std::size_t>(i)]->levelRank[static_cast<std::size_t>(l)], after[i][l])
                 << "card " << i << " level " << l;
+}
+
+// The one walk of replaceSorted gives the order and every rank word that the unlink, the
+// insertion walk and the whole renumbering give: cards moved towards the head and towards
+// the end, to their own place, from the head and the end, new cards not yet in the order,
+// with one and several keys and selections down to level 2.
+TEST(ReplaceSorted, GivesTheOrderAndRanksOfTheUnlinkInsertAndRenumber)
+{
+    const char *const values[] = { "a", "B", "c", "\xE9", "", "ab" };
+    std::mt19937 rng(4242);
+    for (int keyCount = 1; keyCount <= 2; ++keyCount) {
+        for (int level = 0; level <= 2; ++level) {
+            for (int round = 0; round < 40; ++round) {
+                CardFixture one;
+                CardFixture three;
+                for (CardFixture *f : { &one, &three }) {
+                    if (keyCount == 1)
+                        f->setKeys({ FieldTitle });
+                    else
+                        f->setKeys({ FieldTitle, FieldIndex1 });
+                }
+                std::mt19937 same(rng());
+                auto fill = [&](CardFixture &f, std::mt19937 r) {
+                    for (int i = 0; i < 30; ++i)
+                        f.add({ { FieldTitle, values[r() % 6] }, { FieldIndex1, values[r() % 6] },
+                            { FieldNumber, std::to_string(i) } });
+                    rebuildSortedOrder(f.ws);
+                    // Nested selections numbered along the sorted order.
+                    for (CardRecord *c : f.ws.cards.sorted()) {
+                        const bool in1 = r() % 2 == 0;
+                        c->levelRank[1] = in1;
+                        c->levelRank[2] = in1 && r() % 2 == 0;
+                        c->levelRank[3] = static_cast<std::uint16_t>(r() % 5); // above the level: left alone
+                    }
+                    f.ws.cards.currentLevel = 2;
+                    renumberRanks(f.ws.cards);
+                    f.ws.cards.currentLevel = level;
+                };
+                fill(one, same);
+                fill(three, same);
+                // The card moved, by its place in the sorted order; the last rounds add a new card.
+                const bool fresh = round % 8 == 7;
+                const std::size_t at = fresh ? 0 : round % 3 == 0 ? 0 : round % 3 == 1 ? 29 : same() % 30;
+                const char *title = values[same() % 6];
+                const char *index = values[same() % 6];
+                auto target = [&](CardFixture &f) -> CardRecord * {
+                    if (fresh) {
+                        CardRecord &c = f.add({ { FieldTitle, title }, { FieldIndex1, index } });
+                        f.ws.cards.unlinkSorted(&c);
+                        return &c;
+                    }
+                    CardRecord *c = f.sorted()[at];
+                    setFieldText(*c, FieldTitle, title);
+                    setFieldText(*c, FieldIndex1, index);
+                    return c;
+                };
+                CardRecord *a = target(one);
+                CardRecord *b = target(three);
+                replaceSorted(one.ws.cards, a);
+                unlinkSorted(three.ws.cards, b);
+                insertSorted(three.ws.cards, b);
+                renumberRanks(three.ws.cards);
+
+                const std::string what = std::to_string(keyCount) + " keys, level " + std::to_string(level)
+                    + ", round " + std::to_string(round);
+                EXPECT_EQ(one.sortedTexts(FieldNumber), three.sortedTexts(FieldNumber)) << what;
+                EXPECT_TRUE(test::sortedOrderConsistent(one.ws.cards)) << what;
+                const auto x = one.sorted();
+                const auto y = three.sorted();
+                ASSERT_EQ(x.size(), y.size()) << what;
+                for (std::size_t i = 0; i < x.size(); ++i)
+                    EXPECT_EQ(x[i]->levelRank, y[i]->levelRank) << what << ", card " << i;
+            }
+        }
+    }
 }
 
 TEST(SortOrder, RebuildShowsProgressAboveOneHundredCards)

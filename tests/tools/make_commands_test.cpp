@@ -21,7 +21,7 @@ TEST(ToolHelp, ListsEverySubcommand)
     test::ToolRun run = runTool(dir.path(), { "--help" });
     ASSERT_EQ(run.status, 0);
     for (const char *command : { "dump", "make-class", "make-group", "make-classification", "make-offerers",
-             "export-csv", "import-csv", "demo", "--force" })
+             "export-csv", "import-csv", "demo", "make-large", "--force" })
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
     EXPECT_NE(runTool(dir.path(), { "frobnicate" }).status, 0);
 }

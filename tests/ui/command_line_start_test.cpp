@@ -101,6 +101,25 @@ TEST_F(CommandLineStart, CardFileArgumentIsOpenAndItsFirstCardShown)
     }
 }
 
+// A file large enough for the progress window, whose events let the description's turn
+// come during the Open: the description waits for the Open and shows the file's first card.
+TEST_F(CommandLineStart, TheDescriptionWaitsForTheOpenOfALargeFile)
+{
+    test::CardFileLayout layout;
+    constexpr int kCards = 3000;
+    for (int i = 0; i < kCards; ++i) {
+        layout.cards.push_back(test::simpleCard(static_cast<std::uint16_t>(i), "Fiche " + std::to_string(i)));
+        layout.cards.back().levelRank[0] = static_cast<std::uint16_t>(kCards - i); // the last card first
+    }
+    layout.write(dir.file("grand.tvg"));
+    const ProgramRun run = start({ file("grand.tvg") });
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_FALSE(run.lines.isEmpty());
+    EXPECT_EQ(run.lines.first(), QStringLiteral("Titre: Tavornex  [%1]").arg(file("grand.tvg")));
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("Intitulé :: Fiche %1").arg(kCards - 1)))
+        << run.lines.join('\n').toStdString();
+}
+
 TEST_F(CommandLineStart, RefusedFileIsReportedAndTheNewFileStays)
 {
     writeCardFile("bon.tvg");

@@ -1,22 +1,18 @@
-#include "bench/large_card_file.h"
+#include "tools/large_card_file.h"
 
 #include "cards/availability.h"
 #include "cards/card_file.h"
 #include "cards/sort_order.h"
-#include "session/brevet_history_commands.h"
-#include "session/sort_commands.h"
+#include "common/progress.h"
 #include "students/brevet_history.h"
-#include "support/fake_dialog_set.h"
-#include "support/fake_dialogs.h"
-#include "support/fake_platform.h"
-#include "support/fake_screen.h"
+#include "tools/headless_platform.h"
 
 #include <filesystem>
 #include <random>
 #include <set>
 #include <stdexcept>
 
-namespace tav::bench {
+namespace tav::tool {
 namespace {
 
 // Windows-1252 words of the titles.
@@ -94,15 +90,11 @@ std::string titleOf(std::mt19937 &rng)
 
 LargeCardFile makeLargeCardFile(const std::string &folder, std::uint32_t count)
 {
-    test::FakePlatform platform;
-    test::FakeScreen screen;
-    test::FakeDialogs dialogs;
-    test::FakeDialogSet fakes;
-    Workspace ws(platform, screen, dialogs, fakes.all());
-    const std::string path = (std::filesystem::path(folder) / "grand.tvg").string();
-    ws.currentPath = path;
+    HeadlessPlatform platform;
+    Progress progress(platform);
+    const std::string path = (std::filesystem::path(folder) / kLargeCardFileName).string();
 
-    CardList &list = ws.cards;
+    CardList list;
     list.header = std::make_unique<HeaderRecord>();
     HeaderRecord &h = *list.header;
     setFixedText(h.classificationBankName, "stdclass.tcs");
@@ -136,6 +128,7 @@ LargeCardFile makeLargeCardFile(const std::string &folder, std::uint32_t count)
         return values[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(rng)];
     };
     std::vector<std::set<std::string>> listed(kFieldCount + 1);
+    std::set<FileOfferer *> used;
     for (std::uint32_t i = 0; i < count; ++i) {
         CardRecord *c = list.append(std::make_unique<CardRecord>());
         c->sequenceNo = static_cast<std::uint16_t>(i);
@@ -172,16 +165,21 @@ LargeCardFile makeLargeCardFile(const std::string &folder, std::uint32_t count)
                 chosen.insert(offerers[rng() % offerers.size()]);
             for (FileOfferer *o : chosen)
                 list.linkCard(*c, o);
+            used.insert(chosen.begin(), chosen.end());
         }
         ++list.cardCount;
     }
+    // A card file names only the offerers its links name (a small file leaves some out).
+    for (FileOfferer *o : offerers)
+        if (!used.count(o))
+            list.eraseOfferer(o);
     list.currentCard = list.firstCard();
-    rebuildSortedOrder(ws);
+    rebuildSortedOrder(list, progress, path);
 
-    if (!writeCardFile(list, path).ok || !createHistoryFile(ws))
+    if (!writeCardFile(list, path).ok || !createHistoryFile(list, path))
         throw std::runtime_error("the large card file cannot be written in " + folder);
     // The history file: the students preparing brevets, and free texts on a tenth of the cards.
-    const std::string history = historyFilePath(ws);
+    const std::string history = historyFilePath(list, path);
     for (const CardRecord *c : list.cards()) {
         const bool prepared = !fieldView(*c, FieldObtainedBy).empty();
         if (!prepared && c->sequenceNo % 10 != 0)
@@ -209,4 +207,4 @@ LargeCardFile makeLargeCardFile(const std::string &folder, std::uint32_t count)
     return out;
 }
 
-} // namespace tav::bench
+} // namespace tav::tool
