@@ -7,6 +7,7 @@
 #include "students/brevet_history.h"
 #include "tools/headless_platform.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -176,6 +177,10 @@ LargeCardFile makeLargeCardFile(const std::string &folder, std::uint32_t count)
     list.currentCard = list.firstCard();
     rebuildSortedOrder(list, progress, path);
 
+    // The history file is made anew: one left by an earlier file of that name (the tool's
+    // --force) goes first, since a history file is never created over an existing one.
+    if (const std::string old = historyFilePath(list, path); !old.empty())
+        std::remove(old.c_str());
     if (!writeCardFile(list, path).ok || !createHistoryFile(list, path))
         throw std::runtime_error("the large card file cannot be written in " + folder);
     // The history file: the students preparing brevets, and free texts on a tenth of the cards.
