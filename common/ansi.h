@@ -40,6 +40,8 @@ bool ansiEqualIgnoringCase(std::string_view a, std::string_view b);
 
 // Windows-1252 bytes to UTF-8. Undefined code points (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to U+FFFD.
 std::string ansiToUtf8(std::string_view ansi);
+// Appends the UTF-8 bytes of a code point.
+void appendUtf8(std::string &out, char32_t cp);
 // UTF-8 to Windows-1252. Characters without a Windows-1252 form become '?'.
 std::string utf8ToAnsi(std::string_view utf8);
 
