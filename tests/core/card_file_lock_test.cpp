@@ -9,6 +9,7 @@
 #include "session/file_commands.h"
 #include "session/file_lock_commands.h"
 #include "session/offerer_bank_commands.h"
+#include "support/as_ordinary_user.h"
 #include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -412,24 +413,9 @@ TEST(CardFileLock, AFolderThatTakesNoLockLeavesTheFileUsable)
     test::TempDir dir;
     const std::string folder = dir.file("cd");
     fs::create_directory(folder);
-    if (::geteuid() != 0) {
-        openInReadOnlyFolder(folder);
-        return;
-    }
-    constexpr uid_t kNobody = 65534;
-    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            _exit(2);
-        openInReadOnlyFolder(folder);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the open in a read-only folder, as an ordinary user";
+    test::runAsOrdinaryUser(
+        { dir.path().string(), folder }, [&] { openInReadOnlyFolder(folder); },
+        "the open in a read-only folder");
 }
 
 } // namespace

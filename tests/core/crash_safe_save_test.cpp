@@ -7,6 +7,7 @@
 #include "common/safe_file.h"
 #include "session/card_views.h"
 #include "session/file_commands.h"
+#include "support/as_ordinary_user.h"
 #include "support/fake_dialog_set.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -484,23 +485,8 @@ void readOnlyFolderSave(const test::TempDir &dir)
 TEST(ReadOnlyFolderSave, ReportsInFrenchAndLosesNothing)
 {
     test::TempDir dir;
-    if (::geteuid() != 0) {
-        readOnlyFolderSave(dir);
-        return;
-    }
-    constexpr uid_t kNobody = 65534;
-    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            _exit(2);
-        readOnlyFolderSave(dir);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save into a read-only folder, as an ordinary user";
+    test::runAsOrdinaryUser(
+        { dir.path().string() }, [&] { readOnlyFolderSave(dir); }, "the save into a read-only folder");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // takes no lock.
 #include "common/owner_lock.h"
 
+#include "support/as_ordinary_user.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
@@ -225,24 +226,7 @@ TEST(OwnerLock, AFolderThatCannotBeWrittenTakesNoLock)
         EXPECT_FALSE(lock.held());
         ::chmod(folder.c_str(), 0755);
     };
-    if (::geteuid() != 0) {
-        check();
-        return;
-    }
-    constexpr uid_t kNobody = 65534;
-    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            _exit(2);
-        check();
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the lock in a read-only folder, as an ordinary user";
+    test::runAsOrdinaryUser({ dir.path().string(), folder }, check, "the lock in a read-only folder");
 }
 
 // A lock that cannot be read (another user's) still holds the file, naming no holder, until
@@ -264,24 +248,7 @@ TEST(OwnerLock, ALockThatCannotBeReadIsStillHeld)
         EXPECT_EQ(lock.takeOver().state, LockState::Held);
         EXPECT_EQ(parseLock(textOf(path))->pid, static_cast<long>(::getpid()));
     };
-    if (::geteuid() != 0) {
-        check();
-        return;
-    }
-    constexpr uid_t kNobody = 65534;
-    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            _exit(2);
-        check();
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "a lock of root, read as an ordinary user";
+    test::runAsOrdinaryUser({ dir.path().string(), folder }, check, "a lock of root, read");
 }
 
 TEST(OwnerLock, PathsAndTexts)
