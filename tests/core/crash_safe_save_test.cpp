@@ -13,6 +13,7 @@
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
 #include "support/fixtures.h"
+#include "support/session_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -38,19 +39,7 @@ using test::Bytes;
 
 constexpr std::uint32_t kCards = 20000;
 
-struct Session
-{
-    Session()
-        : ws(platform, screen, dialogs, fakes.all())
-    {
-        buildNewCardList(ws);
-    }
-    test::FakePlatform platform;
-    test::FakeScreen screen;
-    test::FakeDialogs dialogs;
-    test::FakeDialogSet fakes;
-    Workspace ws;
-};
+using test::Session;
 
 // A card list of kCards cards titled "<prefix> n", one card in eight with two offerers.
 void fillCards(CardList &list, const std::string &prefix)

@@ -18,6 +18,7 @@
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
 #include "support/fixtures.h"
+#include "support/session_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -30,19 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-struct Session
-{
-    Session()
-        : ws(platform, screen, dialogs, fakes.all())
-    {
-        buildNewCardList(ws);
-    }
-    test::FakePlatform platform;
-    test::FakeScreen screen;
-    test::FakeDialogs dialogs;
-    test::FakeDialogSet fakes;
-    Workspace ws;
-};
+using test::Session;
 
 // A card file of two cards naming the bank "stdmcle.tmc" and the classification "stdclass.tcs".
 void writeSmallCardFile(const std::string &path)

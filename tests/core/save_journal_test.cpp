@@ -15,6 +15,7 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_screen.h"
+#include "support/session_fixture.h"
 #include "support/temp_dir.h"
 #include "support/writer_loop.h"
 
@@ -36,19 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-struct Session
-{
-    Session()
-        : ws(platform, screen, dialogs, fakes.all())
-    {
-        buildNewCardList(ws);
-    }
-    test::FakePlatform platform;
-    test::FakeScreen screen;
-    test::FakeDialogs dialogs;
-    test::FakeDialogSet fakes;
-    Workspace ws;
-};
+using test::Session;
 
 void fillCards(CardList &list, const std::string &prefix, bool withLinks = true)
 {
