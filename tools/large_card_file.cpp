@@ -177,12 +177,8 @@ LargeCardFile makeLargeCardFile(const std::string &folder, std::uint32_t count)
     list.currentCard = list.firstCard();
     rebuildSortedOrder(list, progress, path);
 
-    // The history file is made anew: one left by an earlier file of that name (the tool's
-    // --force) goes first, since a history file is never created over an existing one.
-    if (const std::string old = historyFilePath(list, path); !old.empty())
-        std::remove(old.c_str());
     if (!writeCardFile(list, path).ok || !createHistoryFile(list, path))
-        throw std::runtime_error("the large card file cannot be written in " + folder);
+        throw std::runtime_error("le fichier de fiches ne peut pas être écrit dans " + folder);
     // The history file: the students preparing brevets, and free texts on a tenth of the cards.
     const std::string history = historyFilePath(list, path);
     for (const CardRecord *c : list.cards()) {
@@ -197,7 +193,7 @@ LargeCardFile makeLargeCardFile(const std::string &folder, std::uint32_t count)
         setFixedText(r.studentFile, fieldView(*c, FieldObtainedBy));
         r.studentEntry = c->studentEntry;
         if (!writeHistoryRecordAt(history, c->sequenceNo, r))
-            throw std::runtime_error("the history file cannot be written: " + history);
+            throw std::runtime_error("l'historique des brevets ne peut pas être écrit : " + history);
     }
 
     LargeCardFile out;

@@ -6,6 +6,7 @@
 #include "cards/card_file.h"
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -35,6 +36,10 @@ int runMakeLarge(const Args &args)
         { path, companionPath(path, '1'), companionPath(path, '2'), companionPath(path, '0') })
         if (!mayWrite(f, p.force))
             return kFailed;
+    // A history file is never created over an existing one: with --force the one checked
+    // above is removed, so that the new file gets a history of its own.
+    if (p.force)
+        std::remove(companionPath(path, '0').c_str());
     try {
         const LargeCardFile made = makeLargeCardFile(folder, count);
         for (const std::string &f : made.files)
